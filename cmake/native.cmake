@@ -1,0 +1,29 @@
+# Native build: the core and its tests with AddressSanitizer and UBSan.
+option(PATCHWERK_SANITIZE "Build with ASan and UBSan" ON)
+set(WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+add_library(patchwerk_core STATIC ${CORE_SOURCES})
+target_include_directories(patchwerk_core PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_options(patchwerk_core PRIVATE ${WARNINGS})
+if(PATCHWERK_SANITIZE)
+  set(SAN -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_compile_options(patchwerk_core PUBLIC ${SAN})
+  target_link_options(patchwerk_core PUBLIC ${SAN})
+endif()
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+add_executable(core_tests ${NATIVE_TEST_SOURCES})
+target_link_libraries(core_tests PRIVATE patchwerk_core GTest::gtest GTest::gtest_main GTest::gmock)
+target_compile_options(core_tests PRIVATE ${WARNINGS})
+target_compile_definitions(core_tests PRIVATE
+  PATCHWERK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+gtest_discover_tests(core_tests DISCOVERY_TIMEOUT 60
+  PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/bench/CMakeLists.txt)
+  add_subdirectory(bench)
+endif()
+if(EXISTS ${CMAKE_SOURCE_DIR}/fuzz/CMakeLists.txt AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_subdirectory(fuzz)
+endif()

@@ -1,0 +1,43 @@
+# Windows build (i686 mingw-w64): the core, the Win32 boundary, the plug-in
+# DLL, our host, and the Win32-side tests that run under Wine.
+set(WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-cast-function-type)
+add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+set(STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
+
+add_library(patchwerk_core STATIC ${CORE_SOURCES})
+target_include_directories(patchwerk_core PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_options(patchwerk_core PRIVATE ${WARNINGS})
+
+# Win32 boundary of the plug-in (everything in */win32/ that is no test), kept
+# as a library so that the Win32-side tests can link it without the DLL.
+add_library(patchwerk_win32 STATIC ${WIN32_SOURCES})
+target_link_libraries(patchwerk_win32 PUBLIC patchwerk_core)
+target_compile_options(patchwerk_win32 PRIVATE ${WARNINGS})
+target_link_libraries(patchwerk_win32 PUBLIC user32 gdi32 comdlg32 kernel32)
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/shell/win32/Patchwerk.def)
+  add_library(Patchwerk SHARED ${CMAKE_SOURCE_DIR}/shell/win32/Patchwerk.def
+    ${CMAKE_SOURCE_DIR}/resources/patchwerk.rc)
+  set_target_properties(Patchwerk PROPERTIES PREFIX "" SUFFIX ".qpf" OUTPUT_NAME "Patchwerk")
+  target_link_libraries(Patchwerk PRIVATE -Wl,--whole-archive patchwerk_win32 -Wl,--no-whole-archive
+    patchwerk_core user32 gdi32 comdlg32 ${STATIC_RUNTIME} -Wl,--kill-at)
+  target_include_directories(Patchwerk PRIVATE ${CMAKE_SOURCE_DIR})
+endif()
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/host/CMakeLists.txt)
+  add_subdirectory(host)
+endif()
+
+# GoogleTest from Debian's source package, built with this toolchain.
+set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+if(WIN_TEST_SOURCES)
+  add_executable(win_tests ${WIN_TEST_SOURCES})
+  target_link_libraries(win_tests PRIVATE patchwerk_win32 gtest gtest_main gmock user32 gdi32
+    comdlg32 gdiplus ${STATIC_RUNTIME})
+  target_compile_definitions(win_tests PRIVATE PATCHWERK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # One Wine process for all of them: a start costs seconds.
+  add_test(NAME win_tests COMMAND win_tests)
+  set_tests_properties(win_tests PROPERTIES TIMEOUT 900)
+endif()

@@ -1,0 +1,23 @@
+#ifndef PATCHWERK_COLLECTIONS_COLLECTION_FILE_H
+#define PATCHWERK_COLLECTIONS_COLLECTION_FILE_H
+// The collection file: a big-endian version (2 when written) and the records
+// as an image of their memory layout, with the id, the size and the 64
+// colorIndex values big-endian. Saving writes a temporary file beside the old
+// one and replaces it only when every byte reached the disk.
+#include <cstdint>
+
+struct EditorState;
+struct Port;
+struct PatternRecord;
+
+int16_t readCollection(Port& dialog, EditorState& state);
+int16_t writeCollection(Port& dialog, EditorState& state, bool ask);
+void convertRecordOrder(PatternRecord* records, int32_t count);
+void reverseBytes32(void* value);
+// Reads a whole collection from bytes into a new block (count records, fresh
+// ids from state.nextId); the shared heart of readCollection, also fuzzed.
+// Shows the version message through dialog when the version is above 2.
+int16_t parseCollection(Port& dialog, EditorState& state, const uint8_t* bytes, int32_t size,
+                        const char* fileName, PatternRecord*& records, int32_t& count);
+
+#endif

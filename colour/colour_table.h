@@ -1,0 +1,37 @@
+#ifndef PATCHWERK_COLOUR_COLOUR_TABLE_H
+#define PATCHWERK_COLOUR_COLOUR_TABLE_H
+// Colour tables: the built-in web palette and tables loaded from .act files,
+// kept as a list whose order is that of the colour-table drop-down (a loaded
+// table goes to the head, the web palette is always last), and the palette
+// view's cell geometry.
+#include <cstdint>
+
+#include "support/rect16.h"
+
+struct EditorState;
+struct Port;
+
+struct ColorTable {
+  ColorTable* next;
+  int32_t count;    // 256 for the web palette, 0..255 for a loaded file
+  uint8_t* colors;  // count x (red, green, blue)
+};
+
+constexpr int kWebPaletteColors = 256;
+constexpr int kMaxLoadedColors = 255;
+constexpr int kTableColumns = 16;
+
+int16_t buildWebPalette(ColorTable* table);
+int hexDigitValue(char character);
+// Reads up to 255 colours of `size` bytes into a new table at the head of the
+// list (the drop-down entry is the caller's). Shared by loadColorTableFile.
+int16_t loadColorTableFile(Port& dialog, EditorState& state);
+void selectColorTable(Port& dialog, EditorState& state, int n);
+void fillColorTableCombo(Port& dialog);
+Rect32 colorCellRect(const EditorState& state, int index);  // in the view's coordinates
+void selectColorAt(Port& dialog, EditorState& state, int16_t y, int16_t x);
+void selectColor(Port& dialog, EditorState& state, int index);
+void onColorTableComboChange(Port& dialog, EditorState& state);
+void freeColorTables(EditorState& state);
+
+#endif

@@ -1,0 +1,63 @@
+#include "support/file_io.h"
+
+#include <cstdio>
+
+FileFaults fileFaults = {};
+
+namespace {
+// Counts down a fault; true when this call is the one to fail.
+bool faultNow(long& countdown) { return countdown > 0 && --countdown == 0; }
+
+FILE* stream(FileHandle* file) { return reinterpret_cast<FILE*>(file); }
+}  // namespace
+
+FileHandle* openFile(const char* path, const char* mode) {
+  if (faultNow(fileFaults.failOpenAt)) return nullptr;
+  if (!path || !path[0]) return nullptr;
+  return reinterpret_cast<FileHandle*>(std::fopen(path, mode));
+}
+
+int16_t readExact(FileHandle* file, int32_t& n, void* buffer) {
+  if (n <= 0) return 0;
+  if (!file || std::fread(buffer, 1, static_cast<size_t>(n), stream(file)) != static_cast<size_t>(n)) {
+    n = 0;
+    return -19;
+  }
+  return 0;
+}
+
+int32_t readSome(FileHandle* file, int32_t n, void* buffer) {
+  if (!file || n <= 0) return 0;
+  return static_cast<int32_t>(std::fread(buffer, 1, static_cast<size_t>(n), stream(file)));
+}
+
+int16_t writeBytes(FileHandle* file, int32_t n, const void* buffer) {
+  if (n <= 0) return 0;
+  if (!file || faultNow(fileFaults.failWriteAt)) return -23;
+  if (std::fwrite(buffer, 1, static_cast<size_t>(n), stream(file)) != static_cast<size_t>(n)) return -23;
+  return 0;
+}
+
+int16_t closeFile(FileHandle* file) {
+  if (!file) return 0;
+  const bool failed = std::fflush(stream(file)) != 0 || std::ferror(stream(file)) != 0;
+  const bool closeFailed = std::fclose(stream(file)) != 0;
+  if (faultNow(fileFaults.failCloseAt)) return -23;
+  return failed || closeFailed ? -23 : 0;
+}
+
+int16_t fileSize(FileHandle* file, int32_t& size) {
+  size = 0;
+  if (!file) return -23;
+  if (std::fseek(stream(file), 0, SEEK_END) == 0) {
+    const long end = std::ftell(stream(file));
+    if (end > 0) size = end > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(end);
+  }
+  std::fseek(stream(file), 0, SEEK_SET);
+  return 0;
+}
+
+bool readLine(FileHandle* file, char* buffer, int capacity) {
+  if (!file || capacity < 2) return false;
+  return std::fgets(buffer, capacity, stream(file)) != nullptr;
+}
