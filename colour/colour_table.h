@@ -23,8 +23,9 @@ constexpr int kTableColumns = 16;
 
 int16_t buildWebPalette(ColorTable* table);
 int hexDigitValue(char character);
-// Reads up to 255 colours of `size` bytes into a new table at the head of the
-// list (the drop-down entry is the caller's). Shared by loadColorTableFile.
+// Asks for an .act file (dialog.chooseColorTableFile), reads its first 255
+// complete colours into a new table at the head of the list and inserts its
+// base name as item 0 of the drop-down. 0; -23 cancelled or not opened; -108.
 int16_t loadColorTableFile(Port& dialog, EditorState& state);
 void selectColorTable(Port& dialog, EditorState& state, int n);
 void fillColorTableCombo(Port& dialog);
