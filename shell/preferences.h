@@ -16,5 +16,8 @@ void parsePreferences(const char* text, int32_t length, uint8_t* lastCollection)
 // The plug-in folder: the library's path without its last component, "."
 // when the library is found under neither file name (after the "LOAD" box).
 void pluginFolder(char* dest, int capacity);
+// The cut of pluginFolder: the path up to its last backslash, which is not
+// its first character; a path without such a backslash stays whole.
+void cutLastPathComponent(char* path);
 
 #endif

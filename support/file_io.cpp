@@ -4,15 +4,15 @@
 
 FileFaults fileFaults = {};
 
+bool takeFileFault(long& countdown) { return countdown > 0 && --countdown == 0; }
+
 namespace {
-// Counts down a fault; true when this call is the one to fail.
-bool faultNow(long& countdown) { return countdown > 0 && --countdown == 0; }
 
 FILE* stream(FileHandle* file) { return reinterpret_cast<FILE*>(file); }
 }  // namespace
 
 FileHandle* openFile(const char* path, const char* mode) {
-  if (faultNow(fileFaults.failOpenAt)) return nullptr;
+  if (takeFileFault(fileFaults.failOpenAt)) return nullptr;
   if (!path || !path[0]) return nullptr;
   return reinterpret_cast<FileHandle*>(std::fopen(path, mode));
 }
@@ -33,7 +33,7 @@ int32_t readSome(FileHandle* file, int32_t n, void* buffer) {
 
 int16_t writeBytes(FileHandle* file, int32_t n, const void* buffer) {
   if (n <= 0) return 0;
-  if (!file || faultNow(fileFaults.failWriteAt)) return -23;
+  if (!file || takeFileFault(fileFaults.failWriteAt)) return -23;
   if (std::fwrite(buffer, 1, static_cast<size_t>(n), stream(file)) != static_cast<size_t>(n)) return -23;
   return 0;
 }
@@ -42,7 +42,7 @@ int16_t closeFile(FileHandle* file) {
   if (!file) return 0;
   const bool failed = std::fflush(stream(file)) != 0 || std::ferror(stream(file)) != 0;
   const bool closeFailed = std::fclose(stream(file)) != 0;
-  if (faultNow(fileFaults.failCloseAt)) return -23;
+  if (takeFileFault(fileFaults.failCloseAt)) return -23;
   return failed || closeFailed ? -23 : 0;
 }
 

@@ -27,6 +27,7 @@ bool renameFile(const char* from, const char* to);    // fails when `to` exists
 bool replaceFile(const char* from, const char* to);   // atomically replaces `to`
 bool createFileExclusive(const char* path);           // a new empty file, never an existing one
 bool isFolder(const char* path);
+bool pathExists(const char* path);                    // a file or a folder of that name
 // Calls found(name) for every file of `folder` matching "*<extension>", in
 // the order the directory search returns them.
 void listFolder(const char* folder, const char* extension, void (*found)(const char* name, void* context),
@@ -40,5 +41,7 @@ struct FileFaults {
   long failReplaceAt;
 };
 extern FileFaults fileFaults;
+// Counts one of the fileFaults down; true when this call is the one to fail.
+bool takeFileFault(long& countdown);
 
 #endif

@@ -20,7 +20,7 @@ bool renameFile(const char* from, const char* to) {
 }
 
 bool replaceFile(const char* from, const char* to) {
-  if (fileFaults.failReplaceAt > 0 && --fileFaults.failReplaceAt == 0) return false;
+  if (takeFileFault(fileFaults.failReplaceAt)) return false;
   return std::rename(from, to) == 0;
 }
 
@@ -34,6 +34,11 @@ bool createFileExclusive(const char* path) {
 bool isFolder(const char* path) {
   struct stat info;
   return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool pathExists(const char* path) {
+  struct stat info;
+  return lstat(path, &info) == 0;
 }
 
 void listFolder(const char* folder, const char* extension,

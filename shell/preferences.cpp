@@ -1,0 +1,111 @@
+#include "shell/preferences.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "support/file_io.h"
+#include "support/memory.h"
+#include "support/paths.h"
+#include "support/pstring.h"
+#include "support/results.h"
+#include "support/string_table.h"
+
+// The file is text: one "Key: value" a line. Lines are taken whole, however
+// long; a line ends at its newline (a CR before it goes too), at a zero byte,
+// or at the end of the file.
+
+namespace {
+constexpr const char* kLastCollectionKey = "LastCollection:";
+constexpr int kPathCapacity = 1300;
+
+bool preferencesPath(const char* folder, char* path) {
+  const int n = std::snprintf(path, kPathCapacity, "%s" PATH_SEP_STR "%s", folder ? folder : ".",
+                              loadText(STR_PREFERENCES_FILE));
+  return n >= 0 && n < kPathCapacity;
+}
+
+// One line, without its end: the value of "LastCollection:" when it has one.
+void parseLine(const char* line, int32_t length, uint8_t* result) {
+  const void* colon = std::memchr(line, ':', static_cast<size_t>(length));
+  if (!colon) return;  // no key
+  const int32_t keyLength = static_cast<int32_t>(static_cast<const char*>(colon) - line) + 1;
+  int32_t at = keyLength;
+  while (at < length && line[at] == ' ') ++at;
+  const int32_t valueLength = length - at;
+  if (valueLength <= 0) return;  // an earlier value stays
+  const int32_t wanted = static_cast<int32_t>(std::strlen(kLastCollectionKey));
+  if (keyLength != wanted || std::memcmp(line, kLastCollectionKey, static_cast<size_t>(wanted)) != 0)
+    return;
+  const int32_t n = valueLength > 255 ? 255 : valueLength;  // what a PString holds
+  std::memcpy(result + 1, line + at, static_cast<size_t>(n));
+  result[0] = static_cast<uint8_t>(n);
+}
+}  // namespace
+
+void parsePreferences(const char* text, int32_t length, uint8_t* lastCollection) {
+  uint8_t result[256] = {0};
+  int32_t at = 0;
+  while (text && at < length && text[at] != 0) {  // a line that begins with a zero byte ends it all
+    const void* newline = std::memchr(text + at, '\n', static_cast<size_t>(length - at));
+    const int32_t end = newline ? static_cast<int32_t>(static_cast<const char*>(newline) - text) : length;
+    // A zero byte inside the line ends its text.
+    const void* zero = std::memchr(text + at, 0, static_cast<size_t>(end - at));
+    int32_t lineEnd = zero ? static_cast<int32_t>(static_cast<const char*>(zero) - text) : end;
+    if (!zero && newline && lineEnd > at && text[lineEnd - 1] == '\r') --lineEnd;
+    parseLine(text + at, lineEnd - at, result);
+    at = newline ? end + 1 : length;
+  }
+  copyPString(lastCollection, result);
+}
+
+int16_t readPreferences(const char* folder, uint8_t* lastCollection) {
+  char path[kPathCapacity];
+  if (!preferencesPath(folder, path)) return RESULT_FILE_ERROR;
+  FileHandle* file = openFile(path, "r");
+  if (!file) return RESULT_FILE_ERROR;  // lastCollection stays as it was
+  int32_t size = 0;
+  fileSize(file, size);
+  char* text = size > 0 ? static_cast<char*>(allocBlock(size)) : nullptr;
+  if (size > 0 && !text) {
+    closeFile(file);
+    return RESULT_OUT_OF_MEMORY;
+  }
+  // In text mode fewer characters may come than the file has bytes.
+  const int32_t got = text ? readSome(file, size, text) : 0;
+  closeFile(file);
+  parsePreferences(text, got, lastCollection);
+  freeBlock(text);
+  return 0;
+}
+
+int16_t writePreferenceLine(FileHandle* file, const char* key, const uint8_t* value) {
+  // The name goes in literally; it is never a format.
+  int16_t result = writeBytes(file, static_cast<int32_t>(std::strlen(key)), key);
+  if (result == 0) result = writeBytes(file, 1, " ");
+  if (result == 0) result = writeBytes(file, value[0], value + 1);
+  if (result == 0) result = writeBytes(file, 1, "\n");
+  return result;
+}
+
+int16_t writePreferences(const char* folder, const uint8_t* lastCollection) {
+  char path[kPathCapacity];
+  if (!preferencesPath(folder, path)) return RESULT_FILE_ERROR;
+  FileHandle* file = openFile(path, "w");
+  if (!file) return RESULT_FILE_ERROR;
+  static const uint8_t kNone[1] = {0};
+  int16_t result = writePreferenceLine(file, kLastCollectionKey, lastCollection ? lastCollection : kNone);
+  if (closeFile(file) != 0) result = RESULT_FILE_ERROR;
+  return result;
+}
+
+void cutLastPathComponent(char* path) {
+  // From the last character back to the second: the first backslash found
+  // ends the folder. A path whose only backslash is its first character
+  // stays whole.
+  for (int i = static_cast<int>(std::strlen(path)) - 1; i >= 1; --i) {
+    if (path[i] == '\\') {
+      path[i] = 0;
+      return;
+    }
+  }
+}
