@@ -1,0 +1,95 @@
+#include "shell/fill.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "patterns/pattern_record.h"
+#include "support/results.h"
+
+namespace {
+// The edge length the fill works with. Records from a file may carry any
+// size; the grid always has 8 x 8 cells, so a clamped size reads only cells
+// that exist, and 0 or less would never advance.
+int32_t tileSize(const PatternRecord& pattern) {
+  if (pattern.size < kMinPatternSize) return kMinPatternSize;
+  if (pattern.size > kMaxPatternSize) return kMaxPatternSize;
+  return pattern.size;
+}
+
+// The pixel value of a cell: the low bytes of red, green and blue, then 255.
+// Planes beyond the fourth have no byte of their own; they get 255 like the
+// fourth, so that extra channels (alpha, spot colours) come out opaque and
+// the pixel step stays planeCount bytes.
+uint8_t planeByte(const PatternCell& cell, int32_t plane) {
+  return plane < 3 ? static_cast<uint8_t>(cell.cellColor[plane] & 0xFF) : 255;
+}
+
+// Writes one row of the tile's row `phase` into row: one period of n pixels,
+// then the row doubled onto itself until all columns are covered.
+void buildRow(const PatternRecord& pattern, int32_t n, int32_t phase, int32_t planes,
+              uint8_t* row, int32_t columns) {
+  const int32_t period = columns < n ? columns : n;
+  uint8_t* pixel = row;
+  for (int32_t column = 0; column < period; ++column) {
+    const PatternCell& cell = cellAt(pattern.cells, column, phase);
+    for (int32_t plane = 0; plane < planes; ++plane) *pixel++ = planeByte(cell, plane);
+  }
+  const size_t length = static_cast<size_t>(columns) * static_cast<size_t>(planes);
+  size_t filled = static_cast<size_t>(period) * static_cast<size_t>(planes);
+  while (filled < length) {
+    const size_t chunk = filled < length - filled ? filled : length - filled;
+    std::memcpy(row + filled, row, chunk);
+    filled += chunk;
+  }
+}
+}  // namespace
+
+void fillStrip(const PatternRecord& pattern, int16_t planeCount, uint8_t* data, int32_t stride,
+               int32_t rows, int32_t columns) {
+  if (rows <= 0 || columns <= 0 || planeCount <= 0 || !data) return;
+  const int32_t n = tileSize(pattern);
+  const size_t length = static_cast<size_t>(columns) * static_cast<size_t>(planeCount);
+  // The first n rows of the strip are the tile's rows 0..n-1 (the row phase
+  // starts at 0 in every strip); every later row repeats the one of its phase.
+  for (int32_t k = 0; k < rows; ++k) {
+    uint8_t* row = data + static_cast<ptrdiff_t>(k) * stride;
+    if (k < n) {
+      buildRow(pattern, n, k, planeCount, row, columns);
+    } else {
+      std::memcpy(row, data + static_cast<ptrdiff_t>(k % n) * stride, length);
+    }
+  }
+}
+
+int16_t fillPattern(FillHost& host, const PatternRecord* pattern) {
+  const Rect16 area = host.filterArea();
+  const int32_t total = static_cast<int32_t>(area.bottom) - area.top;
+  int16_t result = RESULT_OK;
+  if (!pattern) {
+    // Nothing to fill with: the run still ends with the same closing report
+    // as every other way out, so the host's progress display finishes.
+    result = RESULT_NO_PATTERN;
+  } else {
+    const int32_t n = tileSize(*pattern);
+    const int16_t planes = host.planeCount();
+    host.beginFill(area.left, area.right);
+    for (int32_t y = area.top; y < area.bottom;) {
+      host.reportProgress(y - area.top, total);
+      if (host.testAbort()) {
+        result = RESULT_CANCELLED;
+        break;
+      }
+      const int32_t h = area.bottom - y < n ? area.bottom - y : n;
+      uint8_t* data = nullptr;
+      int32_t stride = 0;
+      result = host.fetchStrip(static_cast<int16_t>(y), static_cast<int16_t>(y + h), data, stride);
+      if (result != RESULT_OK) break;
+      fillStrip(*pattern, planes, data, stride, h,
+                static_cast<int16_t>(area.right - area.left));
+      y += h;
+    }
+  }
+  host.reportProgress(total + 10, total);
+  host.endFill();
+  return result;
+}

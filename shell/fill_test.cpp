@@ -1,0 +1,344 @@
+#include "shell/fill.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "patterns/pattern_record.h"
+
+namespace {
+constexpr uint8_t kUntouched = 0xA5;
+
+// An image of planes bytes per pixel, rows packed, which the fake host hands
+// out strip by strip the way a real host would: only inside the image.
+struct FakeHost : FillHost {
+  int32_t width = 0;
+  int32_t height = 0;
+  int16_t planes = 3;
+  Rect16 area = {0, 0, 0, 0};
+  std::vector<uint8_t> pixels;
+  int abortAtCall = 0;  // testAbort says stop at this call (1 = the first); 0 never
+  int failFetchAt = 0;  // fetchStrip returns failCode at this call; 0 never
+  int16_t failCode = 0;
+  int abortCalls = 0;
+  int fetchCalls = 0;
+  std::vector<std::string> log;  // every call, in order
+
+  FakeHost(int32_t w, int32_t h, int16_t p, Rect16 a)
+      : width(w), height(h), planes(p), area(a),
+        pixels(static_cast<size_t>(w) * h * p, kUntouched) {}
+
+  Rect16 filterArea() override { return area; }
+  int16_t planeCount() override { return planes; }
+  void beginFill(int16_t left, int16_t right) override {
+    log.push_back("begin " + std::to_string(left) + "," + std::to_string(right));
+  }
+  bool testAbort() override {
+    log.push_back("abort?");
+    return ++abortCalls == abortAtCall;
+  }
+  void reportProgress(int32_t done, int32_t total) override {
+    log.push_back("progress " + std::to_string(done) + "/" + std::to_string(total));
+  }
+  int16_t fetchStrip(int16_t top, int16_t bottom, uint8_t*& data, int32_t& stride) override {
+    log.push_back("fetch " + std::to_string(top) + "-" + std::to_string(bottom));
+    if (++fetchCalls == failFetchAt) return failCode;
+    EXPECT_TRUE(top >= 0 && bottom <= height && top < bottom && area.left >= 0 &&
+                area.right <= width);
+    stride = width * planes;
+    data = pixels.data() + (static_cast<size_t>(top) * width + area.left) * planes;
+    return 0;
+  }
+  void endFill() override { log.push_back("end"); }
+
+  uint8_t at(int32_t x, int32_t y, int32_t plane) const {
+    return pixels[(static_cast<size_t>(y) * width + x) * planes + plane];
+  }
+};
+
+// Every cell of the n x n tile a colour of its own; `high` adds bits above
+// the low byte, which the fill must drop.
+PatternRecord makePattern(int32_t n, uint16_t high = 0) {
+  PatternRecord pattern;
+  std::memset(&pattern, 0x5C, sizeof pattern);  // cells outside the tile are noise
+  pattern.size = n;
+  for (int x = 0; x < n; ++x) {
+    for (int y = 0; y < n; ++y) {
+      PatternCell& cell = cellAt(pattern.cells, x, y);
+      cell.colorIndex = (x + y) % 3 == 0 ? -1 : 8 * x + y;  // never consulted
+      cell.cellColor[0] = static_cast<uint16_t>(high | (37 * x + 11 * y + 1));
+      cell.cellColor[1] = static_cast<uint16_t>(high | (200 - 13 * x + 7 * y));
+      cell.cellColor[2] = static_cast<uint16_t>(high | (17 * x * y + 3 * y + 90));
+    }
+  }
+  return pattern;
+}
+
+uint8_t expectedByte(const PatternRecord& pattern, int32_t column, int32_t row, int32_t plane) {
+  if (plane >= 3) return 255;
+  return static_cast<uint8_t>(cellAt(pattern.cells, column, row).cellColor[plane] & 0xFF);
+}
+
+int32_t mod(int32_t a, int32_t n) { return ((a % n) + n) % n; }
+
+// Inside the filter area every pixel is the tile's, anchored at the area's
+// top-left corner; outside it nothing was written. Rows from `filledBottom`
+// down count as outside (a fill that stopped early).
+void expectTiled(const FakeHost& host, const PatternRecord& pattern, int32_t filledBottom) {
+  const int32_t n = pattern.size;
+  for (int32_t y = 0; y < host.height; ++y) {
+    for (int32_t x = 0; x < host.width; ++x) {
+      const bool inside = y >= host.area.top && y < filledBottom && x >= host.area.left &&
+                          x < host.area.right;
+      for (int32_t p = 0; p < host.planes; ++p) {
+        const uint8_t want =
+            inside ? expectedByte(pattern, mod(x - host.area.left, n), mod(y - host.area.top, n), p)
+                   : kUntouched;
+        ASSERT_EQ(host.at(x, y, p), want) << "pixel " << x << "," << y << " plane " << p;
+      }
+    }
+  }
+}
+
+std::vector<std::string> lines(std::initializer_list<const char*> items) {
+  return std::vector<std::string>(items.begin(), items.end());
+}
+}  // namespace
+
+TEST(FillPattern, SeventeenRowsOfAFourByFourPatternComeInFiveStrips) {
+  const PatternRecord pattern = makePattern(4);
+  FakeHost host(12, 20, 3, Rect16{2, 1, 19, 11});
+  EXPECT_EQ(fillPattern(host, &pattern), 0);
+  EXPECT_EQ(host.log, lines({"begin 1,11",
+                             "progress 0/17", "abort?", "fetch 2-6",
+                             "progress 4/17", "abort?", "fetch 6-10",
+                             "progress 8/17", "abort?", "fetch 10-14",
+                             "progress 12/17", "abort?", "fetch 14-18",
+                             "progress 16/17", "abort?", "fetch 18-19",
+                             "progress 27/17", "end"}));
+  expectTiled(host, pattern, host.area.bottom);
+}
+
+TEST(FillPattern, ZeroHeightFetchesNothingAndReportsOnce) {
+  const PatternRecord pattern = makePattern(3);
+  FakeHost host(8, 8, 3, Rect16{5, 2, 5, 7});
+  EXPECT_EQ(fillPattern(host, &pattern), 0);
+  EXPECT_EQ(host.log, lines({"begin 2,7", "progress 10/0", "end"}));
+  expectTiled(host, pattern, host.area.bottom);
+}
+
+TEST(FillPattern, NoPatternWritesNothingAndStillClosesTheRun) {
+  FakeHost host(8, 8, 3, Rect16{1, 1, 7, 7});
+  EXPECT_EQ(fillPattern(host, nullptr), 1);
+  EXPECT_EQ(host.log, lines({"progress 16/6", "end"}));
+  expectTiled(host, makePattern(2), host.area.top);
+}
+
+TEST(FillPattern, StopRequestEndsBeforeTheNextStrip) {
+  struct Case {
+    int abortAtCall;
+    int32_t filledBottom;  // rows written before the stop
+    std::vector<std::string> log;
+  } cases[] = {
+      {1, 0, lines({"begin 0,5", "progress 0/10", "abort?", "progress 20/10", "end"})},
+      {3, 8, lines({"begin 0,5", "progress 0/10", "abort?", "fetch 0-4", "progress 4/10",
+                    "abort?", "fetch 4-8", "progress 8/10", "abort?", "progress 20/10",
+                    "end"})},
+  };
+  const PatternRecord pattern = makePattern(4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.abortAtCall);
+    FakeHost host(5, 10, 4, Rect16{0, 0, 10, 5});
+    host.abortAtCall = c.abortAtCall;
+    EXPECT_EQ(fillPattern(host, &pattern), -128);
+    EXPECT_EQ(host.log, c.log);
+    expectTiled(host, pattern, c.filledBottom);
+  }
+}
+
+TEST(FillPattern, FetchErrorIsPassedBackAndItsStripNotWritten) {
+  const PatternRecord pattern = makePattern(3);
+  FakeHost host(6, 9, 3, Rect16{0, 0, 9, 6});
+  host.failFetchAt = 2;
+  host.failCode = -30901;
+  EXPECT_EQ(fillPattern(host, &pattern), -30901);
+  EXPECT_EQ(host.log, lines({"begin 0,6", "progress 0/9", "abort?", "fetch 0-3", "progress 3/9",
+                             "abort?", "fetch 3-6", "progress 19/9", "end"}));
+  expectTiled(host, pattern, 3);
+}
+
+TEST(FillPattern, PixelGetsTheFirstPlaneCountBytesOfItsValue) {
+  // Components above 255 keep only their low byte; the cell never painted
+  // (colorIndex -1) fills with the colour it holds.
+  const PatternRecord pattern = makePattern(2, 0x0100);
+  ASSERT_EQ(cellAt(pattern.cells, 0, 0).colorIndex, -1);
+  struct Case {
+    int16_t planes;
+    std::vector<uint8_t> firstPixel;
+  } cases[] = {
+      {1, {1}},
+      {3, {1, 200, 90}},
+      {4, {1, 200, 90, 255}},
+      {5, {1, 200, 90, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.planes);
+    FakeHost host(9, 5, c.planes, Rect16{1, 2, 4, 7});
+    EXPECT_EQ(fillPattern(host, &pattern), 0);
+    for (int p = 0; p < c.planes; ++p) EXPECT_EQ(host.at(2, 1, p), c.firstPixel[p]);
+    expectTiled(host, pattern, host.area.bottom);
+  }
+}
+
+TEST(FillPattern, CheckerboardStartsWithItsTopLeftCellAtAnOddAreaCorner) {
+  PatternRecord pattern = makePattern(2);
+  for (int x = 0; x < 2; ++x)
+    for (int y = 0; y < 2; ++y) {
+      const uint16_t v = (x + y) % 2 == 0 ? 0 : 255;
+      for (uint16_t& c : cellAt(pattern.cells, x, y).cellColor) c = v;
+    }
+  FakeHost host(10, 8, 1, Rect16{3, 5, 8, 9});
+  EXPECT_EQ(fillPattern(host, &pattern), 0);
+  EXPECT_EQ(host.at(5, 3, 0), 0);
+  EXPECT_EQ(host.at(6, 3, 0), 255);
+  EXPECT_EQ(host.at(5, 4, 0), 255);
+  EXPECT_EQ(host.at(6, 4, 0), 0);
+  EXPECT_EQ(host.at(4, 3, 0), kUntouched);
+  expectTiled(host, pattern, host.area.bottom);
+}
+
+TEST(FillPattern, SizeOutsideTheRangeIsClampedToIt) {
+  struct Case {
+    int32_t size;
+    int32_t used;
+  } cases[] = {{0, 2}, {-5, 2}, {1, 2}, {9, 8}, {1000, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    PatternRecord pattern = makePattern(8);
+    pattern.size = c.size;
+    FakeHost host(20, 19, 3, Rect16{1, 1, 18, 19});
+    EXPECT_EQ(fillPattern(host, &pattern), 0);
+    pattern.size = c.used;
+    expectTiled(host, pattern, host.area.bottom);
+  }
+}
+
+TEST(FillStrip, RowsBeyondThePatternRepeatItsRowsAndNarrowStripsCutThem) {
+  const PatternRecord pattern = makePattern(5);
+  struct Case {
+    int32_t rows, columns;
+  } cases[] = {{12, 13}, {3, 2}, {1, 1}, {7, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows * 100 + c.columns);
+    const int32_t stride = 40;  // wider than the strip: the gap stays untouched
+    std::vector<uint8_t> buffer(static_cast<size_t>(stride) * c.rows, kUntouched);
+    fillStrip(pattern, 3, buffer.data(), stride, c.rows, c.columns);
+    for (int32_t k = 0; k < c.rows; ++k)
+      for (int32_t i = 0; i < stride; ++i) {
+        const uint8_t want =
+            i < 3 * c.columns ? expectedByte(pattern, (i / 3) % 5, k % 5, i % 3) : kUntouched;
+        ASSERT_EQ(buffer[static_cast<size_t>(k) * stride + i], want) << k << " " << i;
+      }
+  }
+}
+
+TEST(FillStrip, NothingToWriteLeavesTheBufferAlone) {
+  const PatternRecord pattern = makePattern(3);
+  std::vector<uint8_t> buffer(64, kUntouched);
+  fillStrip(pattern, 3, buffer.data(), 16, 0, 4);
+  fillStrip(pattern, 3, buffer.data(), 16, -2, 4);
+  fillStrip(pattern, 3, buffer.data(), 16, 2, 0);
+  fillStrip(pattern, 0, buffer.data(), 16, 2, 4);
+  EXPECT_EQ(buffer, std::vector<uint8_t>(64, kUntouched));
+}
+
+// ImageMagick's tiling as the independent oracle: `tile:` with a tile offset
+// repeats the tile over an image of the whole host image's size; the offset
+// (n - left mod n) mod n anchors the tile's top-left cell at the area corner.
+namespace {
+struct TempFolder {
+  std::string path;
+  TempFolder() {
+    char name[] = "/tmp/patchwerk-fill-XXXXXX";
+    if (mkdtemp(name)) path = name;
+  }
+  ~TempFolder() {
+    if (!path.empty()) std::system(("rm -rf '" + path + "'").c_str());
+  }
+};
+
+bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && ok;
+}
+
+std::vector<uint8_t> readFile(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return bytes;
+  uint8_t chunk[4096];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  std::fclose(file);
+  return bytes;
+}
+
+// The raw RGB of an image of width x height tiled with the pattern by
+// ImageMagick, anchored at (left, top); empty when convert failed.
+std::vector<uint8_t> imageMagickTiling(const TempFolder& folder, const PatternRecord& pattern,
+                                       int32_t width, int32_t height, int32_t left, int32_t top) {
+  const int32_t n = pattern.size;
+  std::vector<uint8_t> tile;
+  for (int32_t y = 0; y < n; ++y)
+    for (int32_t x = 0; x < n; ++x)
+      for (int32_t p = 0; p < 3; ++p) tile.push_back(expectedByte(pattern, x, y, p));
+  const std::string raw = folder.path + "/tile.raw", png = folder.path + "/tile.png",
+                    out = folder.path + "/out.raw";
+  if (!writeFile(raw, tile)) return {};
+  const std::string size = std::to_string(n) + "x" + std::to_string(n);
+  const std::string offset =
+      "+" + std::to_string((n - left % n) % n) + "+" + std::to_string((n - top % n) % n);
+  const std::string commands =
+      "convert -size " + size + " -depth 8 rgb:" + raw + " " + png + " && convert -size " +
+      std::to_string(width) + "x" + std::to_string(height) + " -tile-offset " + offset +
+      " tile:" + png + " -depth 8 rgb:" + out;
+  if (std::system(commands.c_str()) != 0) return {};
+  return readFile(out);
+}
+}  // namespace
+
+TEST(FillPattern, AgreesWithImageMagickTilingForEverySizeAndPlaneCount) {
+  TempFolder folder;
+  ASSERT_FALSE(folder.path.empty());
+  const int32_t width = 37, height = 23;
+  for (int32_t n = 2; n <= 8; ++n) {
+    // Odd corners that fall on a different phase for each size.
+    const Rect16 area = {static_cast<int16_t>(n + 1 + (n % 2)), static_cast<int16_t>(2 * n - 1),
+                         static_cast<int16_t>(height - 1), static_cast<int16_t>(width - 2)};
+    const PatternRecord pattern = makePattern(n);
+    const std::vector<uint8_t> oracle =
+        imageMagickTiling(folder, pattern, width, height, area.left, area.top);
+    ASSERT_EQ(oracle.size(), static_cast<size_t>(width) * height * 3) << "convert failed, n " << n;
+    for (int16_t planes : {1, 3, 4}) {
+      SCOPED_TRACE("n " + std::to_string(n) + " planes " + std::to_string(planes));
+      FakeHost host(width, height, planes, area);
+      ASSERT_EQ(fillPattern(host, &pattern), 0);
+      for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+          const bool inside = y >= area.top && y < area.bottom && x >= area.left && x < area.right;
+          for (int32_t p = 0; p < planes; ++p) {
+            const size_t i = (static_cast<size_t>(y) * width + x) * 3 + p;
+            const uint8_t want = !inside ? kUntouched : p < 3 ? oracle[i] : 255;
+            ASSERT_EQ(host.at(x, y, p), want) << "pixel " << x << "," << y << " plane " << p;
+          }
+        }
+    }
+  }
+}
