@@ -19,7 +19,26 @@ void removeCollection(EditorState& state, CollectionEntry* entry);
 void freeCollections(EditorState& state);
 void scanCollections(Port& dialog, EditorState& state);
 int16_t createDefaultCollection(Port& dialog, EditorState& state);
-// name is a PString; position becomes the entry's position or -1.
+// name is a PString; position becomes the entry's position or -1. Compares
+// display names bytewise with case kept: first the name as given, then the
+// name with its extension cut off.
 CollectionEntry* findCollection(EditorState& state, const uint8_t* name, int16_t& position);
+
+// The name check of "Neue Sammlung..." and "Sammlung neu benennen...": true
+// when a collection of that name exists with letter case ignored, as the
+// Windows file system folds it (A..Z and the Windows-1252 letters that have a
+// case partner). While state.renamingCollection is set, that collection's own
+// name counts as taken only when it is typed exactly, so its case can change.
+bool collectionNameTaken(EditorState& state, const uint8_t* name);
+uint8_t foldLetterCase(uint8_t c);  // to lower case, as the file system compares
+
+// The display name of a collection: its fileName without the extension.
+void displayName(const CollectionEntry& entry, uint8_t* name);  // a PString
+
+// path = collectionsFolder, separator, name and extension (which may be "");
+// false when it does not fit into capacity.
+constexpr int kCollectionPathCapacity = 1300;
+bool collectionPath(const EditorState& state, const char* name, const char* extension, char* path,
+                    int capacity);
 
 #endif

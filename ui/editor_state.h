@@ -46,6 +46,9 @@ struct EditorState {
   void* collectionCombo;
   void* colorTableCombo;
   char collectionsFolder[1028];
+  // While the rename dialog of a collection runs: the collection renamed, so
+  // that the name check lets its own name change case (collectionNameTaken).
+  CollectionEntry* renamingCollection;
 };
 
 enum Tool { TOOL_PENCIL = 0, TOOL_DROPPER = 1, TOOL_ERASER = 2 };
