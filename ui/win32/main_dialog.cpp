@@ -150,8 +150,6 @@ BOOL onInitDialog(HWND window, InstanceBlock* instance) {
     // Everything of the previous run goes, the clipboard and the loaded
     // colour tables included.
     releaseEditorState(state);
-    // The pattern array that chosenPattern pointed into is gone.
-    if (runParameters) runParameters->chosenPattern = nullptr;
   } else {
     std::memset(&state, 0, sizeof state);
     stateUsedBefore = true;
@@ -194,16 +192,6 @@ void onDestroy(HWND window) {
   releaseDrawingObjects();
 }
 
-bool finishSave(Port& port, EditorState& state, int16_t result) {
-  if (result == 0) return true;
-  char text[512];
-  const char* name = state.currentCollection ? state.currentCollection->fileName : "";
-  std::snprintf(text, sizeof text, loadText(STR_CANNOT_SAVE), name);
-  port.messageBox(BoxOwner::Dialog, text, loadText2(STR_ERROR_CAPTION),
-                  BOX_OK | BOX_ICON_WARNING);
-  return false;
-}
-
 }  // namespace
 
 //--- expanding and closing --------------------------------------------------------
@@ -237,7 +225,9 @@ void closeWithFill(HWND window, EditorState& state) {
 
 void closeWithCancel(HWND window, EditorState& state) {
   Win32Port port(window);
-  if (!finishSave(port, state, writeCollection(port, state, true))) return;
+  // After a Yes that could not be saved, one more try tells the user and
+  // keeps the dialog open; after a No the changes are given up.
+  if (writeCollection(port, state, true) != 0 && !saveCurrentCollection(port, state)) return;
   writePreferences(pluginFolderText, state.lastCollectionName);
   runInstance->result = -128;
   EndDialog(window, 2);

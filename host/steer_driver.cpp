@@ -1,0 +1,508 @@
+// The UI driver: real input into the plug-in's dialogs from a second thread,
+// read-back through the controls' own messages, screenshots.
+#include "host/steer_driver.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "host/image_io.h"
+#include "ui/control_ids.h"
+
+namespace {
+
+//--- the hook on the dialog's thread --------------------------------------------
+
+constexpr WPARAM kMarker = 0x5057;  // wParam of the WM_NULL that settle() posts
+
+HHOOK hook;
+std::atomic<long> markersSeen{0};
+std::atomic<long> markersPosted{0};
+// Input messages retrieved by the dialog's thread, by kind.
+std::atomic<long> keyUps{0};
+std::atomic<long> buttonUps{0};
+std::atomic<long> buttonDowns{0};
+std::atomic<long> moves{0};
+std::atomic<WPARAM> lastKeyUp{0};
+
+LRESULT CALLBACK getMessageHook(int code, WPARAM removal, LPARAM lParam) {
+  if (code == HC_ACTION && removal == PM_REMOVE) {
+    const MSG* m = reinterpret_cast<const MSG*>(lParam);
+    switch (m->message) {
+      case WM_NULL:
+        if (m->wParam == kMarker) markersSeen = static_cast<long>(m->lParam);
+        break;
+      case WM_KEYUP:
+      case WM_SYSKEYUP:
+        lastKeyUp = m->wParam;
+        ++keyUps;
+        break;
+      case WM_LBUTTONUP:
+      case WM_NCLBUTTONUP:
+        ++buttonUps;
+        break;
+      case WM_LBUTTONDOWN:
+      case WM_NCLBUTTONDOWN:
+      case WM_LBUTTONDBLCLK:
+      case WM_NCLBUTTONDBLCLK:
+        ++buttonDowns;
+        break;
+      case WM_MOUSEMOVE:
+      case WM_NCMOUSEMOVE:
+        ++moves;
+        break;
+    }
+  }
+  return CallNextHookEx(hook, code, removal, lParam);
+}
+
+bool waitFor(const std::atomic<long>& counter, long above, int timeoutMs) {
+  for (int waited = 0; counter.load() <= above; waited += 2) {
+    if (waited >= timeoutMs) return false;
+    Sleep(2);
+  }
+  return true;
+}
+
+//--- sending input ----------------------------------------------------------------
+
+void sendKey(WORD key, bool up) {
+  INPUT in = {};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = key;
+  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &in, sizeof in);
+}
+
+void sendButton(bool up) {
+  INPUT in = {};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = up ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_LEFTDOWN;
+  SendInput(1, &in, sizeof in);
+}
+
+// Moves the pointer and makes the move an input event of its own.
+void movePointer(POINT p) {
+  SetCursorPos(p.x, p.y);
+  INPUT in = {};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = MOUSEEVENTF_MOVE;
+  SendInput(1, &in, sizeof in);
+}
+
+void toForeground(HWND window) {
+  HWND top = GetAncestor(window, GA_ROOT);
+  if (GetForegroundWindow() != top) SetForegroundWindow(top);
+}
+
+//--- finding windows --------------------------------------------------------------
+
+struct Search {
+  int kind;  // 0 main dialog, 1 name dialog, 2 message box
+  HWND found;
+};
+
+bool isDialogClass(HWND window) {
+  char name[16];
+  return GetClassNameA(window, name, sizeof name) && std::strcmp(name, "#32770") == 0;
+}
+
+int dialogKind(HWND window) {
+  if (GetDlgItem(window, IDC_GRID)) return 0;
+  if (GetDlgItem(window, IDC_NAME_EDIT)) return 1;
+  return 2;
+}
+
+BOOL CALLBACK visitWindow(HWND window, LPARAM context) {
+  auto* search = reinterpret_cast<Search*>(context);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process != GetCurrentProcessId() || !IsWindowVisible(window) || !isDialogClass(window))
+    return TRUE;
+  if (dialogKind(window) != search->kind) return TRUE;
+  // A dialog that has a modal child of its own is not the one to steer.
+  if (!IsWindowEnabled(window)) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+HWND findDialog(int kind) {
+  Search search = {kind, nullptr};
+  EnumWindows(visitWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND waitForDialog(int kind, int timeoutMs) {
+  for (int waited = 0;; waited += 10) {
+    if (HWND found = findDialog(kind)) return found;
+    if (waited >= timeoutMs) return nullptr;
+    Sleep(10);
+  }
+}
+
+HWND listOfCombo(HWND combo) {
+  COMBOBOXINFO info = {};
+  info.cbSize = sizeof info;
+  return GetComboBoxInfo(combo, &info) ? info.hwndList : nullptr;
+}
+
+// Scrolls a list box with clicks on its scroll bar's arrows until `index`
+// is among the items shown.
+bool scrollIntoView(HWND owner, HWND list, int index) {
+  const int height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+  RECT client;
+  GetClientRect(list, &client);
+  const int visible = height > 0 ? (client.bottom - client.top) / height : 1;
+  for (int tries = 0; tries < 300; ++tries) {
+    const int top = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
+    if (index >= top && index < top + (visible > 0 ? visible : 1)) return true;
+    SCROLLBARINFO bar = {};
+    bar.cbSize = sizeof bar;
+    if (!GetScrollBarInfo(list, OBJID_VSCROLL, &bar)) return false;
+    const int arrow = bar.dxyLineButton > 0 ? bar.dxyLineButton : GetSystemMetrics(SM_CYVSCROLL);
+    POINT p;
+    p.x = (bar.rcScrollBar.left + bar.rcScrollBar.right) / 2;
+    p.y = index < top ? bar.rcScrollBar.top + arrow / 2 : bar.rcScrollBar.bottom - arrow / 2 - 1;
+    if (!clickAt(owner, p)) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+HWND findMainDialog() { return findDialog(0); }
+HWND waitForMainDialog(int timeoutMs) { return waitForDialog(0, timeoutMs); }
+HWND waitForNameDialog(int timeoutMs) { return waitForDialog(1, timeoutMs); }
+HWND waitForMessageBox(int timeoutMs) { return waitForDialog(2, timeoutMs); }
+
+bool waitUntilGone(HWND window, int timeoutMs) {
+  for (int waited = 0; IsWindow(window) && IsWindowVisible(window); waited += 10) {
+    if (waited >= timeoutMs) return false;
+    Sleep(10);
+  }
+  return true;
+}
+
+//--- input ------------------------------------------------------------------------
+
+bool attachDriver(HWND dialog) {
+  if (hook) return true;
+  const DWORD thread = GetWindowThreadProcessId(dialog, nullptr);
+  hook = SetWindowsHookExA(WH_GETMESSAGE, getMessageHook, nullptr, thread);
+  return hook != nullptr;
+}
+
+void detachDriver() {
+  if (hook) UnhookWindowsHookEx(hook);
+  hook = nullptr;
+}
+
+bool settle(HWND window, int timeoutMs) {
+  const long marker = ++markersPosted;
+  if (!PostMessageA(GetAncestor(window, GA_ROOT), WM_NULL, kMarker, marker)) return false;
+  return waitFor(markersSeen, marker - 1, timeoutMs);
+}
+
+POINT controlCenter(HWND dialog, int id) {
+  RECT r = windowRect(GetDlgItem(dialog, id));
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+POINT controlPoint(HWND dialog, int id, int x, int y) {
+  RECT r = windowRect(GetDlgItem(dialog, id));
+  return {r.left + x, r.top + y};
+}
+
+bool clickAt(HWND window, POINT screen) {
+  toForeground(window);
+  movePointer(screen);
+  const long ups = buttonUps.load();
+  sendButton(false);
+  sendButton(true);
+  return waitFor(buttonUps, ups, 5000) && settle(window);
+}
+
+bool doubleClickAt(HWND window, POINT screen) {
+  toForeground(window);
+  movePointer(screen);
+  const long ups = buttonUps.load();
+  for (int i = 0; i < 2; ++i) {
+    sendButton(false);
+    sendButton(true);
+  }
+  return waitFor(buttonUps, ups + 1, 5000) && settle(window);
+}
+
+bool clickControl(HWND dialog, int id) { return clickAt(dialog, controlCenter(dialog, id)); }
+
+bool dragThrough(HWND window, const std::vector<POINT>& points) {
+  if (points.empty()) return false;
+  toForeground(window);
+  movePointer(points.front());
+  const long downs = buttonDowns.load();
+  sendButton(false);
+  if (!waitFor(buttonDowns, downs, 5000) || !settle(window)) return false;
+  for (size_t i = 1; i < points.size(); ++i) {
+    const long before = moves.load();
+    movePointer(points[i]);
+    if (!waitFor(moves, before, 5000) || !settle(window)) return false;
+  }
+  const long ups = buttonUps.load();
+  sendButton(true);
+  return waitFor(buttonUps, ups, 5000) && settle(window);
+}
+
+bool pressKey(HWND window, WORD key, unsigned modifiers) {
+  toForeground(window);
+  if (modifiers & MOD_CTRL_KEY) sendKey(VK_CONTROL, false);
+  if (modifiers & MOD_ALT_KEY) sendKey(VK_MENU, false);
+  const long ups = keyUps.load();
+  sendKey(key, false);
+  sendKey(key, true);
+  // The modifiers stay down until the key's release was handled.
+  bool handled = waitFor(keyUps, ups, 5000) && settle(window);
+  if (modifiers & MOD_ALT_KEY) sendKey(VK_MENU, true);
+  if (modifiers & MOD_CTRL_KEY) sendKey(VK_CONTROL, true);
+  if (modifiers) {
+    Sleep(20);
+    handled = settle(window) && handled;
+  }
+  return handled;
+}
+
+bool typeText(HWND window, const char* text) {
+  toForeground(window);
+  wchar_t wide[512];
+  const int n = MultiByteToWideChar(1252, 0, text, -1, wide, 512);
+  for (int i = 0; i + 1 < n; ++i) {
+    INPUT in[2] = {};
+    for (int k = 0; k < 2; ++k) {
+      in[k].type = INPUT_KEYBOARD;
+      in[k].ki.wScan = wide[i];
+      in[k].ki.dwFlags = KEYEVENTF_UNICODE | (k ? KEYEVENTF_KEYUP : 0);
+    }
+    const long ups = keyUps.load();
+    SendInput(2, in, sizeof in[0]);
+    if (!waitFor(keyUps, ups, 5000)) return false;
+  }
+  return settle(window);
+}
+
+bool enterName(HWND nameDialog, const char* text) {
+  HWND edit = GetDlgItem(nameDialog, IDC_NAME_EDIT);
+  if (!edit) return false;
+  // The dialog opens with its whole text selected; a click would drop that.
+  if (GetFocus() != edit && !settle(nameDialog)) return false;
+  if (!pressKey(nameDialog, VK_END) || !pressKey(nameDialog, VK_HOME, MOD_NONE_KEY)) return false;
+  // Select everything from Home to End, then type over it.
+  sendKey(VK_SHIFT, false);
+  const long ups = keyUps.load();
+  sendKey(VK_END, false);
+  sendKey(VK_END, true);
+  const bool selected = waitFor(keyUps, ups, 5000) && settle(nameDialog);
+  sendKey(VK_SHIFT, true);
+  if (!selected || !settle(nameDialog)) return false;
+  if (!pressKey(nameDialog, VK_DELETE)) return false;
+  if (*text && !typeText(nameDialog, text)) return false;
+  return pressButton(nameDialog, IDOK);
+}
+
+bool pressButton(HWND dialog, int buttonId) {
+  if (!GetDlgItem(dialog, buttonId)) return false;
+  return clickControl(dialog, buttonId);
+}
+
+bool chooseComboItem(HWND dialog, int comboId, int index) {
+  HWND combo = GetDlgItem(dialog, comboId);
+  HWND list = listOfCombo(combo);
+  if (!combo || !list) return false;
+  if (!clickControl(dialog, comboId) || !IsWindowVisible(list)) return false;
+  const int height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+  RECT client;
+  GetClientRect(list, &client);
+  const int visible = height > 0 ? (client.bottom - client.top) / height : 0;
+  const int top = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
+  if (index >= top && index < top + visible) {
+    RECT item;
+    SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    POINT p = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    ClientToScreen(list, &p);
+    return clickAt(dialog, p);
+  }
+  // Out of view in the opened list: walk there with the keys, as a user may.
+  const int current = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+  int at = current < 0 ? 0 : current;
+  if (current < 0 && !pressKey(dialog, VK_DOWN)) return false;
+  for (; at < index; ++at)
+    if (!pressKey(dialog, VK_DOWN)) return false;
+  for (; at > index; --at)
+    if (!pressKey(dialog, VK_UP)) return false;
+  return pressKey(dialog, VK_RETURN);
+}
+
+int droppedVisibleItems(HWND dialog, int comboId) {
+  HWND combo = GetDlgItem(dialog, comboId);
+  HWND list = listOfCombo(combo);
+  if (!list || !clickControl(dialog, comboId) || !IsWindowVisible(list)) return -1;
+  const int height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+  RECT client;
+  GetClientRect(list, &client);
+  pressKey(dialog, VK_ESCAPE);
+  return height > 0 ? (client.bottom - client.top + height / 2) / height : -1;
+}
+
+bool clickListItem(HWND dialog, int listId, int index, bool ctrl) {
+  HWND list = GetDlgItem(dialog, listId);
+  if (!list || !scrollIntoView(dialog, list, index)) return false;
+  RECT item;
+  if (SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) ==
+      LB_ERR)
+    return false;
+  POINT p = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+  ClientToScreen(list, &p);
+  if (!ctrl) return clickAt(dialog, p);
+  toForeground(dialog);
+  sendKey(VK_CONTROL, false);
+  const bool clicked = clickAt(dialog, p);
+  sendKey(VK_CONTROL, true);
+  return settle(dialog) && clicked;
+}
+
+//--- read-back --------------------------------------------------------------------
+
+ListView readList(HWND dialog, int listId) {
+  HWND list = GetDlgItem(dialog, listId);
+  ListView view = {};
+  const int n = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < n; ++i) {
+    char text[512] = {};
+    const int length = static_cast<int>(SendMessageA(list, LB_GETTEXTLEN, i, 0));
+    if (length >= 0 && length < static_cast<int>(sizeof text))
+      SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+    view.items.push_back({text, SendMessageA(list, LB_GETSEL, i, 0) > 0});
+  }
+  view.caret = static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0));
+  view.top = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
+  view.itemHeight = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+  return view;
+}
+
+ComboView readCombo(HWND dialog, int comboId) {
+  HWND combo = GetDlgItem(dialog, comboId);
+  ComboView view = {};
+  const int n = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < n; ++i) {
+    char text[512] = {};
+    const int length = static_cast<int>(SendMessageA(combo, CB_GETLBTEXTLEN, i, 0));
+    if (length >= 0 && length < static_cast<int>(sizeof text))
+      SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+    view.items.push_back(text);
+  }
+  view.selected = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+  return view;
+}
+
+int findComboItem(HWND dialog, int comboId, const std::string& text) {
+  const ComboView view = readCombo(dialog, comboId);
+  for (size_t i = 0; i < view.items.size(); ++i)
+    if (view.items[i] == text) return static_cast<int>(i);
+  return -1;
+}
+
+int findListItem(HWND dialog, int listId, const std::string& text) {
+  const ListView view = readList(dialog, listId);
+  for (size_t i = 0; i < view.items.size(); ++i)
+    if (view.items[i].text == text) return static_cast<int>(i);
+  return -1;
+}
+
+int checkedRadio(HWND dialog, int first, int last) {
+  for (int id = first; id <= last; ++id)
+    if (IsDlgButtonChecked(dialog, id) == BST_CHECKED) return id;
+  return 0;
+}
+
+RECT windowRect(HWND window) {
+  RECT r = {0, 0, 0, 0};
+  if (window) GetWindowRect(window, &r);
+  return r;
+}
+
+std::string windowText(HWND window) {
+  char text[1024] = {};
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+std::string messageBoxText(HWND box) {
+  // The longest static text: the icon is a static without text.
+  std::string best;
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    char name[16];
+    GetClassNameA(child, name, sizeof name);
+    if (lstrcmpiA(name, "Static") != 0) continue;
+    const std::string text = windowText(child);
+    if (text.size() > best.size()) best = text;
+  }
+  return best;
+}
+
+//--- screenshots --------------------------------------------------------------------
+
+bool captureWindow(HWND window, Screenshot& shot) {
+  const RECT r = windowRect(window);
+  shot.width = r.right - r.left;
+  shot.height = r.bottom - r.top;
+  if (shot.width <= 0 || shot.height <= 0) return false;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = shot.width;
+  info.bmiHeader.biHeight = -shot.height;  // top down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC screen = GetDC(nullptr);
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC memory = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  if (!bitmap || !memory) {
+    if (bitmap) DeleteObject(bitmap);
+    if (memory) DeleteDC(memory);
+    return false;
+  }
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  const bool ok = PrintWindow(window, memory, 0) != 0;
+  GdiFlush();
+  const auto* source = static_cast<const uint32_t*>(bits);
+  shot.pixels.assign(source, source + static_cast<size_t>(shot.width) * shot.height);
+  for (uint32_t& p : shot.pixels) p &= 0x00FFFFFF;
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  DeleteObject(bitmap);
+  return ok;
+}
+
+uint32_t controlPixel(const Screenshot& shot, HWND dialog, int id, int x, int y) {
+  const RECT outer = windowRect(dialog);
+  const RECT control = windowRect(GetDlgItem(dialog, id));
+  const int px = control.left - outer.left + x;
+  const int py = control.top - outer.top + y;
+  if (px < 0 || py < 0 || px >= shot.width || py >= shot.height) return 0xFFFFFFFF;
+  return shot.at(px, py);
+}
+
+bool savePng(const Screenshot& shot, const std::string& path) {
+  Image image;
+  image.width = shot.width;
+  image.height = shot.height;
+  image.planes = 3;
+  image.pixels.resize(static_cast<size_t>(image.stride()) * image.height);
+  uint8_t* out = image.pixels.data();
+  for (uint32_t p : shot.pixels) {
+    *out++ = static_cast<uint8_t>(p >> 16);
+    *out++ = static_cast<uint8_t>(p >> 8);
+    *out++ = static_cast<uint8_t>(p);
+  }
+  std::string error;
+  return saveImage(path, image, error);
+}
