@@ -54,8 +54,8 @@ TEST(WebPalette, OrderRunsBlueFastestRedSlowestFromWhiteThenBlack) {
     int index;
     Rgb rgb;
   } cases[] = {
-      {0, {255, 255, 255}}, {1, {255, 255, 204}}, {5, {255, 255, 0}},  {6, {255, 204, 255}},
-      {36, {204, 255, 255}}, {164, {51, 102, 153}}, {214, {0, 0, 51}}, {215, {0, 0, 0}},
+      {0, {255, 255, 255}},  {1, {255, 255, 204}},  {5, {255, 255, 0}}, {6, {255, 204, 255}},
+      {36, {204, 255, 255}}, {164, {51, 102, 153}}, {214, {0, 0, 51}},  {215, {0, 0, 0}},
   };
   for (const auto& c : cases) EXPECT_EQ(colorOf(web.table, c.index), c.rgb) << c.index;
   for (int k = 215; k < 256; ++k) EXPECT_EQ(colorOf(web.table, k), (Rgb{0, 0, 0})) << k;
@@ -79,6 +79,6 @@ TEST(HexDigitValue, DigitsLettersAndEverythingElse) {
     char character;
     int value;
   } cases[] = {{'0', 0}, {'9', 9}, {'a', 10}, {'A', 10}, {'f', 15}, {'F', 15},
-               {'g', 0}, {'G', 0}, {' ', 0}, {'/', 0}, {':', 0}, {'\xC4', 0}};
+               {'g', 0}, {'G', 0}, {' ', 0},  {'/', 0},  {':', 0},  {'\xC4', 0}};
   for (const auto& c : cases) EXPECT_EQ(hexDigitValue(c.character), c.value) << c.character;
 }

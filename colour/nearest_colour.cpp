@@ -47,8 +47,8 @@ DistanceEntry* rankColors(const ColorTable* table, const uint16_t* color, int32_
   }
   // The full sort, not a search for the minimum: its order of equally near
   // entries decides which of them wins.
-  sortRecords(entries, static_cast<uint32_t>(table->count), sizeof(DistanceEntry),
-              compareDistance, 0);
+  sortRecords(entries, static_cast<uint32_t>(table->count), sizeof(DistanceEntry), compareDistance,
+              0);
   return entries;
 }
 

@@ -1,0 +1,161 @@
+// The colour-table drop-down and the loading of .act files on the model port.
+// The scenarios are shared with the Wine test on a real combo box.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "colour/colour_table.h"
+#include "colour/colour_table_scenarios.h"
+#include "support/file_io.h"
+#include "support/memory.h"
+#include "ui/control_ids.h"
+#include "ui/model_port.h"
+
+namespace {
+using namespace colour_scenarios;
+
+// The model port, with a hook that runs inside the open-file dialog.
+struct HookedModelPort : ModelPort {
+  std::function<void()> during;
+  bool refuseInserts = false;
+  intptr_t sendToControl(int controlId, unsigned message, uintptr_t wParam,
+                         intptr_t lParam) override {
+    if (refuseInserts && controlId == IDC_COLORTABLE_COMBO && message == CBM_INSERTSTRING)
+      return -2;
+    return ModelPort::sendToControl(controlId, message, wParam, lParam);
+  }
+  bool chooseColorTableFile(char* path, int capacity) override {
+    if (during) {
+      std::function<void()> action;
+      action.swap(during);
+      action();
+    }
+    return ModelPort::chooseColorTableFile(path, capacity);
+  }
+};
+
+struct ModelHarness : Harness {
+  HookedModelPort model;
+  std::string temp;
+  ModelHarness() {
+    char pattern[] = "/tmp/patchwerk-colour-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    EXPECT_NE(made, nullptr);
+    temp = std::string(made ? made : "/tmp") + "/";
+  }
+  ~ModelHarness() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(temp, ignored);
+  }
+  Port& port() override { return model; }
+  void answerFileDialog(const std::string& path) override { model.colorTableFiles.push_back(path); }
+  void duringFileDialog(std::function<void()> action) override { model.during = std::move(action); }
+  int fileDialogsShown() override { return model.fileDialogs; }
+  std::vector<ModelPosted> takePosted() override { return model.takePosted(); }
+  std::string folder() override { return temp; }
+};
+
+class ColourTableCombo : public ::testing::Test {
+ protected:
+  ModelHarness h;
+  void TearDown() override {
+    EXPECT_EQ(h.model.unscripted, 0);
+    EXPECT_TRUE(h.model.colorTableFiles.empty());
+    EXPECT_TRUE(h.model.sentToUnknownControl.empty());
+  }
+};
+}  // namespace
+
+TEST_F(ColourTableCombo, InitialItems) { initialItems(h); }
+TEST_F(ColourTableCombo, LoadsAThenB) { loadsAThenB(h); }
+TEST_F(ColourTableCombo, SeparatorReturnsToTheTableInUse) { separatorReturnsToTheTableInUse(h); }
+TEST_F(ColourTableCombo, SeparatorWithTheWebPaletteAlone) { separatorWithTheWebPaletteAlone(h); }
+TEST_F(ColourTableCombo, CancelMakesTheLastLoadedTableCurrent) {
+  cancelMakesTheLastLoadedTableCurrent(h);
+}
+TEST_F(ColourTableCombo, CancelWithoutLoadedTables) { cancelWithoutLoadedTables(h); }
+TEST_F(ColourTableCombo, SameFileTwiceAndShortFiles) { sameFileTwiceAndShortFiles(h); }
+TEST_F(ColourTableCombo, ChoicesDuringTheFileDialogAreIgnored) {
+  choicesDuringTheFileDialogAreIgnored(h);
+}
+
+TEST_F(ColourTableCombo, ChoosingATableRepaintsThePaletteViewAndKeepsTheSelectedColour) {
+  ColourDialog d(h);
+  d.load(writeActFile(h, "A.act", 12, 0));
+  d.state->selectedColor = 200;
+  h.model.invalidations.clear();
+  d.choose(1);
+  EXPECT_EQ(h.model.invalidationCount(IDC_COLOR_TABLE), 1);
+  EXPECT_EQ(d.state->selectedColor, 200);
+  d.choose(0);  // 4 colours only: the selection stays where it was
+  EXPECT_EQ(d.state->selectedColor, 200);
+  EXPECT_EQ(h.model.invalidationCount(IDC_COLOR_TABLE), 2);
+}
+
+TEST_F(ColourTableCombo, ResultsOfLoading) {
+  ColourDialog d(h);
+  const std::string a = writeActFile(h, "A.act", 9, 0);
+  h.answerFileDialog(a);
+  EXPECT_EQ(loadColorTableFile(h.port(), *d.state), 0);
+  h.answerFileDialog("");
+  EXPECT_EQ(loadColorTableFile(h.port(), *d.state), -23);
+  h.answerFileDialog(h.folder() + "missing.act");
+  EXPECT_EQ(loadColorTableFile(h.port(), *d.state), -23);
+  EXPECT_EQ(d.tableCount(), 2);
+  // Loading alone neither switches the table nor moves the drop-down.
+  EXPECT_EQ(d.state->currentTable, d.table(1));
+  EXPECT_EQ(d.comboSelection(), 1);
+  EXPECT_EQ(d.comboItems(), (std::vector<std::string>{"A", kWeb, kSeparator, kLoad}));
+}
+
+TEST_F(ColourTableCombo, OutOfMemoryAddsNothing) {
+  ColourDialog d(h);
+  const std::string a = writeActFile(h, "A.act", 9, 0);
+  const long live = liveBlockCount();
+  // 1: the node, before any dialog; 2: the colours, after the file was opened.
+  for (long failing : {1L, 2L}) {
+    if (failing == 2) h.answerFileDialog(a);
+    const int dialogsBefore = h.fileDialogsShown();
+    failAllocationAt(failing);
+    EXPECT_EQ(loadColorTableFile(h.port(), *d.state), -108) << failing;
+    failAllocationAt(0);
+    EXPECT_EQ(h.fileDialogsShown(), dialogsBefore + (failing == 1 ? 0 : 1));
+    EXPECT_EQ(liveBlockCount(), live);
+    EXPECT_EQ(d.tableCount(), 1);
+    EXPECT_EQ(d.comboItems(), (std::vector<std::string>{kWeb, kSeparator, kLoad}));
+  }
+}
+
+TEST_F(ColourTableCombo, FileThatCannotBeOpened) {
+  ColourDialog d(h);
+  h.answerFileDialog(writeActFile(h, "A.act", 9, 0));
+  fileFaults.failOpenAt = 1;
+  EXPECT_EQ(loadColorTableFile(h.port(), *d.state), -23);
+  fileFaults.failOpenAt = 0;
+  EXPECT_EQ(d.tableCount(), 1);
+  EXPECT_EQ(d.comboCount(), 3);
+}
+
+TEST_F(ColourTableCombo, ANameTheDropDownRefusesAddsNoTable) {
+  ColourDialog d(h);
+  h.answerFileDialog(writeActFile(h, "A.act", 9, 0));
+  const long live = liveBlockCount();
+  h.model.refuseInserts = true;  // CB_ERRSPACE
+  EXPECT_EQ(loadColorTableFile(h.port(), *d.state), -108);
+  EXPECT_EQ(d.tableCount(), 1);
+  EXPECT_EQ(liveBlockCount(), live);
+}
+
+TEST_F(ColourTableCombo, SelectColorTableStepsDownTheList) {
+  ColourDialog d(h);
+  d.load(writeActFile(h, "A.act", 9, 0));
+  selectColorTable(h.port(), *d.state, 1);
+  EXPECT_EQ(d.state->currentTable, d.table(1));
+  selectColorTable(h.port(), *d.state, -3);  // no step below 0
+  EXPECT_EQ(d.state->currentTable, d.table(0));
+  EXPECT_EQ(d.state->currentTableIndex, 0);
+  selectColorTable(h.port(), *d.state, 5);  // no such table: the one in use stays
+  EXPECT_EQ(d.state->currentTable, d.table(0));
+  EXPECT_EQ(d.state->currentTableIndex, 0);
+}
