@@ -1,0 +1,317 @@
+#include "patterns/pattern_list.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "patterns/editor.h"
+#include "patterns/pattern_names.h"
+#include "patterns/pattern_record.h"
+#include "support/memory.h"
+#include "support/pstring.h"
+#include "support/results.h"
+#include "support/string_table.h"
+#include "ui/control_ids.h"
+#include "ui/editor_state.h"
+#include "ui/window_utils.h"
+
+// The list is not a sorted list box: after each change the array is sorted
+// and the items that changed are put where the array has their records;
+// mirrorPatternList then follows what the unstable sort did to equal names.
+// Every block is had before anything changes, so a failed allocation leaves
+// the array, the list and the clipboard as they were.
+
+namespace {
+
+constexpr int32_t kRecordBytes = sizeof(PatternRecord);
+
+int32_t arrayCount(const EditorState& state) { return state.patterns ? state.patternCount : 0; }
+
+int positionOf(const EditorState& state, int32_t id) {
+  for (int32_t i = 0; i < arrayCount(state); ++i) {
+    if (state.patterns[i].id == id) return i;
+  }
+  return -1;
+}
+
+// The array moved: the editor's address of its record follows the id.
+void refreshCurrentPattern(EditorState& state) {
+  state.currentPattern = findRecordById(&state, state.currentPatternId);
+}
+
+// Inserts the item of the record at array position k.
+void insertItem(Port& dialog, const EditorState& state, int k) {
+  listInsertName(dialog, k, state.patterns[k].name);
+  listSend(dialog, LBM_SETITEMDATA, static_cast<uintptr_t>(k), state.patterns[k].id);
+}
+
+bool isSelected(Port& dialog, int i) {
+  return listSend(dialog, LBM_GETSEL, static_cast<uintptr_t>(i)) > 0;
+}
+
+// A new block of newCount records holding the first keepCount of `old`;
+// nullptr when none could be had (old is then untouched).
+PatternRecord* grownArray(PatternRecord* old, int32_t keepCount, int32_t newCount) {
+  void* block = resizeBlock(old, keepCount * kRecordBytes, newCount * kRecordBytes);
+  if (!block || block == old) return nullptr;
+  return static_cast<PatternRecord*>(block);
+}
+
+}  // namespace
+
+//--- adding -----------------------------------------------------------------------
+
+int16_t addPattern(Port& dialog, EditorState& state, const uint8_t* name) {
+  const int32_t count = arrayCount(state);
+  PatternRecord* block = grownArray(state.patterns, count, count + 1);
+  if (!block) return RESULT_OUT_OF_MEMORY;
+  state.patterns = block;
+
+  PatternRecord& record = block[count];
+  copyGrid(state.workGrid, record.cells);
+  record.reserved = 0;
+  record.id = ++state.nextId;
+  state.currentPatternId = record.id;
+  record.size = state.currentSize;
+  copyPStringMax(record.name, name, kMaxNameLength);
+  state.patternCount = count + 1;
+  const int32_t id = record.id;
+
+  sortPatterns(state);
+  insertItem(dialog, state, positionOf(state, id));
+  mirrorPatternList(dialog, state);
+  selectOnlyItem(dialog, positionOf(state, id));
+  refreshCurrentPattern(state);
+  markDirty(state);
+  return RESULT_OK;
+}
+
+int16_t newPattern(Port& dialog, EditorState& state) {
+  CellGrid previousUndo;
+  copyGrid(state.undoGrid, previousUndo);
+  copyGrid(state.workGrid, state.undoGrid);
+  uint8_t name[256];
+  makeDefaultName(state, name);
+  clearGrid(state.workGrid);
+  const int16_t result = addPattern(dialog, state, name);
+  if (result != RESULT_OK) {
+    // The editor goes on showing the pattern it showed, undo point included.
+    copyGrid(state.undoGrid, state.workGrid);
+    copyGrid(previousUndo, state.undoGrid);
+  }
+  return result;
+}
+
+//--- renaming ---------------------------------------------------------------------
+
+bool confirmReplace(Port& dialog, const uint8_t* name) {
+  char terminated[257];
+  std::memcpy(terminated, name + 1, name[0]);
+  terminated[name[0]] = 0;
+  char text[512];
+  std::snprintf(text, sizeof text, loadText(STR_CONFIRM_REPLACE), terminated);
+  return dialog.messageBox(BoxOwner::None, text, loadText2(STR_CONFIRM_CAPTION),
+                           BOX_YESNO | BOX_ICON_QUESTION) == ANSWER_YES;
+}
+
+bool askNewPatternName(Port& dialog, EditorState& state, uint8_t* name, PatternRecord*& replaced) {
+  PatternRecord* const self = replaced;
+  for (;;) {
+    replaced = nullptr;  // each answer is judged afresh
+    uint8_t text[256];
+    copyPString(text, name);
+    if (!dialog.askPatternName(state, text)) return false;
+    bool again = false;
+    for (int32_t i = 0; i < arrayCount(state); ++i) {
+      PatternRecord& record = state.patterns[i];
+      if (comparePString(record.name, text) != 0) continue;
+      if (&record == self) {
+        replaced = self;
+        continue;
+      }
+      if (confirmReplace(dialog, text)) {
+        replaced = &record;
+      } else {
+        again = true;
+      }
+      break;
+    }
+    if (again) continue;
+    copyPStringMax(name, text, kMaxNameLength);
+    return true;
+  }
+}
+
+int16_t renameSelectedPattern(Port& dialog, EditorState& state) {
+  const int i = listCurrentItem(dialog);
+  if (i < 0 || i >= arrayCount(state)) return RESULT_OK;
+  PatternRecord* record = &state.patterns[i];
+  const int32_t id = record->id;
+
+  uint8_t name[256];
+  copyPString(name, record->name);
+  PatternRecord* replaced = record;
+  if (!askNewPatternName(dialog, state, name, replaced)) return RESULT_NONE;
+  if (replaced == record) return RESULT_OK;  // its own name: nothing changes
+  const bool renamed = comparePString(name, record->name) != 0;
+  if (!renamed && !replaced) return RESULT_OK;  // a longer text cut back to the same name
+
+  if (replaced) {
+    const int32_t replacedId = replaced->id;
+    const int16_t result = removePattern(dialog, state, replaced, false);
+    if (result != RESULT_OK) return result;  // out of memory: nothing has changed
+    for (int j = listCount(dialog) - 1; j >= 0; --j) {
+      if (listSend(dialog, LBM_GETITEMDATA, static_cast<uintptr_t>(j)) == replacedId) {
+        listSend(dialog, LBM_DELETESTRING, static_cast<uintptr_t>(j));
+        break;
+      }
+    }
+    record = findRecordById(&state, id);
+  }
+  if (renamed) {
+    copyPStringMax(record->name, name, kMaxNameLength);
+    listSend(dialog, LBM_DELETESTRING, static_cast<uintptr_t>(positionOf(state, id)));
+    sortPatterns(state);
+    insertItem(dialog, state, positionOf(state, id));
+  } else {
+    sortPatterns(state);
+  }
+  mirrorPatternList(dialog, state);
+  selectOnlyItem(dialog, positionOf(state, id));
+  refreshCurrentPattern(state);
+  invalidateControl(dialog, IDC_PATTERN_LIST);
+  markDirty(state);
+  loadSelectedPattern(dialog, state, true);
+  return RESULT_OK;
+}
+
+//--- removing ---------------------------------------------------------------------
+
+int16_t removePattern(Port& dialog, EditorState& state, PatternRecord* record, bool sort) {
+  const int32_t count = arrayCount(state);
+  if (!record || record < state.patterns || record >= state.patterns + count) return RESULT_OK;
+  PatternRecord* block = nullptr;
+  if (count > 1) {
+    block = static_cast<PatternRecord*>(allocBlock((count - 1) * kRecordBytes));
+    if (!block) return RESULT_OUT_OF_MEMORY;
+  }
+  record->id = 0;
+  markDirty(state);
+  int32_t copied = 0;
+  for (int32_t i = 0; i < count && copied < count - 1; ++i) {
+    if (state.patterns[i].id != 0) copyRecord(state, state.patterns[i], block[copied++], KEEP_ID);
+  }
+  freeBlock(state.patterns);
+  state.patterns = block;
+  state.patternCount = copied;
+  if (sort) sortPatterns(state);
+  refreshCurrentPattern(state);
+  return RESULT_OK;
+}
+
+int16_t deleteSelectedPatterns(Port& dialog, EditorState& state) {
+  const int n = listCount(dialog);
+  const int32_t count = arrayCount(state);
+  int first = -1;
+  int32_t dropped = 0;
+  for (int i = 0; i < n; ++i) {
+    if (!isSelected(dialog, i)) continue;
+    if (first < 0) first = i;
+    if (i < count) ++dropped;
+  }
+  if (first < 0) return RESULT_OK;
+
+  const int32_t remaining = count - dropped;
+  PatternRecord* block = nullptr;
+  if (remaining > 0) {
+    block = static_cast<PatternRecord*>(allocBlock(remaining * kRecordBytes));
+    if (!block) return RESULT_OUT_OF_MEMORY;  // nothing marked, nothing removed
+  }
+  for (int i = n - 1; i >= 0; --i) {
+    if (!isSelected(dialog, i)) continue;
+    if (i < count) state.patterns[i].id = 0;
+    listSend(dialog, LBM_DELETESTRING, static_cast<uintptr_t>(i));
+  }
+  markDirty(state);
+
+  int32_t copied = 0;
+  for (int32_t i = 0; i < count && copied < remaining; ++i) {
+    if (state.patterns[i].id != 0) copyRecord(state, state.patterns[i], block[copied++], KEEP_ID);
+  }
+  freeBlock(state.patterns);
+  state.patterns = block;
+  state.patternCount = copied;
+  if (!block) {
+    // Everything went; the editor's id names no record until one is loaded.
+    state.currentSize = 2;
+    state.currentPattern = nullptr;
+    invalidateControl(dialog, IDC_GRID);
+    return RESULT_OK;
+  }
+  sortPatterns(state);
+  mirrorPatternList(dialog, state);
+  refreshCurrentPattern(state);
+
+  const int m = listCount(dialog);
+  selectOnlyItem(dialog, first < m ? first : m - 1);
+  invalidateControl(dialog, IDC_PATTERN_LIST);
+  loadSelectedPattern(dialog, state, true);
+  return RESULT_OK;
+}
+
+//--- clipboard --------------------------------------------------------------------
+
+int16_t copySelectedPatterns(Port& dialog, EditorState& state) {
+  const int k = static_cast<int>(listSend(dialog, LBM_GETSELCOUNT));
+  if (k <= 0) return RESULT_OK;
+  void* block = resizeBlock(state.clipboard, 0, k * kRecordBytes);
+  if (!block || block == state.clipboard) return RESULT_OUT_OF_MEMORY;
+  state.clipboard = static_cast<PatternRecord*>(block);
+  int copied = 0;
+  for (int i = listCount(dialog) - 1; i >= 0 && copied < k; --i) {
+    if (i < arrayCount(state) && isSelected(dialog, i))
+      copyRecord(state, state.patterns[i], state.clipboard[copied++], KEEP_ID);
+  }
+  state.clipboardCount = copied;
+  return RESULT_OK;
+}
+
+int16_t pastePatterns(Port& dialog, EditorState& state) {
+  if (!state.clipboard || state.clipboardCount <= 0) return RESULT_OK;
+  const int32_t count = arrayCount(state);
+  PatternRecord* block = grownArray(state.patterns, count, count + state.clipboardCount);
+  if (!block) return RESULT_OUT_OF_MEMORY;
+  state.patterns = block;
+  listSend(dialog, LBM_SETSEL, 0, -1);
+
+  // New ids run upwards from here, so the pasted records are told by id.
+  const int32_t firstId = state.nextId + 1;
+  for (int32_t c = 0; c < state.clipboardCount; ++c) {
+    PatternRecord& source = state.clipboard[c];
+    makePastedName(state, source.name);
+    copyRecord(state, source, state.patterns[state.patternCount], NEW_ID);
+    state.patternCount += 1;
+  }
+  const int32_t lastId = state.nextId;
+
+  sortPatterns(state);
+  for (int32_t k = 0; k < state.patternCount; ++k) {
+    if (state.patterns[k].id < firstId) continue;
+    insertItem(dialog, state, k);
+    listSend(dialog, LBM_SETSEL, 1, k);
+  }
+  mirrorPatternList(dialog, state);
+  listSend(dialog, LBM_SETCARETINDEX, static_cast<uintptr_t>(positionOf(state, lastId)));
+  refreshCurrentPattern(state);
+  invalidateControl(dialog, IDC_PATTERN_LIST);
+  loadSelectedPattern(dialog, state, true);
+  markDirty(state);
+  return RESULT_OK;
+}
+
+int16_t cutSelectedPatterns(Port& dialog, EditorState& state) {
+  // What could not be copied is not deleted.
+  int16_t result = copySelectedPatterns(dialog, state);
+  if (result == RESULT_OK) result = deleteSelectedPatterns(dialog, state);
+  invalidateControl(dialog, IDC_PATTERN_LIST);
+  return result;
+}
