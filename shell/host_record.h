@@ -102,6 +102,16 @@ static_assert(offsetof(HostRecord, scaleA) == 248 && offsetof(HostRecord, scaleB
 static_assert(offsetof(HostRecord, pickColor) == 256, "");
 static_assert(sizeof(HostRecord) == 512, "HostRecord is 512 bytes");
 
+// The selectors of ENTRYPOINT: the phases of a filter run.
+enum FilterSelector : int16_t {
+  FILTER_ABOUT = 0,
+  FILTER_PARAMETERS = 1,
+  FILTER_PREPARE = 2,
+  FILTER_START = 3,
+  FILTER_CONTINUE = 4,
+  FILTER_FINISH = 5,
+};
+
 // The exported entry point.
 using EntryPointProc = void(PATCHWERK_CALL*)(int16_t selector, HostRecord* hostRecord,
                                              uint32_t* dataSlot, int16_t* resultOut);

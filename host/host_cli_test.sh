@@ -1,0 +1,243 @@
+#!/usr/bin/env bash
+# patchwerk-host end to end under Wine: images in and out (checked against
+# ImageMagick's raw pixels), unreadable input, area checks, the trace,
+# --stop-after, --fail-fetch, batch and repeat. Most cases run the host's test
+# plug-in (TestFill.qpf: fills the filter area with the host colour in strips
+# of four rows); the real plug-in, when built, is run where no dialog is needed.
+#
+#   host_cli_test.sh HOST_EXE TEST_PLUGIN [REAL_PLUGIN]
+set -uo pipefail
+host_exe=$1
+test_plugin=$2
+real_plugin=${3:-}
+here=$(cd "$(dirname "$0")/.." && pwd)
+wine_run="$here/scripts/wine-run"
+convert=/usr/bin/convert
+[ -x "$convert" ] || convert=convert
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$host_exe" "$work/patchwerk-host.exe"
+cp "$test_plugin" "$work/TestFill.qpf"
+cd "$work" || exit 1
+
+passed=0 failed=0
+check() {  # description, then a command that must succeed
+  local what=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAILED: $what" >&2
+  fi
+}
+
+# Runs the host in the work folder; leaves out, err and rc.
+host() {
+  "$wine_run" patchwerk-host.exe "$@" >out 2>err
+  rc=$?
+  tr -d '\r' <out >out.n && mv out.n out
+  tr -d '\r' <err >err.n && mv err.n err
+}
+
+has() { grep -qF -- "$2" "$1" || { echo "  $1 lacks: $2" >&2; cat "$1" >&2; false; }; }
+lacks() { ! grep -qF -- "$2" "$1" || { echo "  $1 has: $2" >&2; false; }; }
+status_is() { [ "$rc" -eq "$1" ] || { echo "  exit $rc, wanted $1" >&2; cat out err >&2; false; }; }
+absent() { [ ! -e "$1" ] || { echo "  $1 was written" >&2; false; }; }
+
+# Raw pixels of a file as ImageMagick reads them: gray, rgb or rgba.
+raw() { "$convert" "$1" -depth 8 "$2:-"; }
+
+# Writes the expected raw pixels: the input's, with rows T..B-1 and columns
+# L..R-1 set to the given plane bytes.
+expect_fill() {  # in_raw width planes T L B R out_raw byte...
+  python3 - "$@" <<'EOF'
+import sys
+src, width, planes, t, l, b, r, dst = sys.argv[1:9]
+width, planes, t, l, b, r = map(int, (width, planes, t, l, b, r))
+value = bytes(int(v) for v in sys.argv[9:])
+data = bytearray(open(src, "rb").read())
+for y in range(t, b):
+    for x in range(l, r):
+        at = (y * width + x) * planes
+        data[at:at + planes] = value
+open(dst, "wb").write(data)
+EOF
+}
+
+same_bytes() { cmp -s "$1" "$2" || { echo "  $1 and $2 differ" >&2; false; }; }
+
+# Fixtures, 13 x 7 and 37 x 17, from raw bytes that a script makes.
+python3 - <<'EOF'
+w, h = 13, 7
+open("g.raw", "wb").write(bytes((7 * i + 3) % 256 for i in range(w * h)))
+open("c.raw", "wb").write(bytes((11 * i + 5) % 256 for i in range(w * h * 3)))
+open("a.raw", "wb").write(bytes((13 * i + 1) % 256 if i % 4 != 3 else 40 + i % 200
+                                for i in range(w * h * 4)))
+open("big.raw", "wb").write(bytes((3 * i) % 256 for i in range(37 * 17 * 3)))
+EOF
+"$convert" -size 13x7 -depth 8 gray:g.raw -define png:color-type=0 g.png
+"$convert" -size 13x7 -depth 8 gray:g.raw -type Palette -compress None BMP3:g.bmp
+"$convert" -size 13x7 -depth 8 rgb:c.raw PNG24:c.png
+"$convert" -size 13x7 -depth 8 rgb:c.raw BMP3:c.bmp
+"$convert" -size 13x7 -depth 8 rgba:a.raw PNG32:a.png
+"$convert" -size 37x17 -depth 8 rgb:big.raw PNG24:big.png
+printf 'this is no image\n' >junk.png
+
+#--- list: the descriptive resource --------------------------------------------
+filter_info='menu=Patchwerk...
+category=Sonstige Filter
+entrypoint=ENTRYPOINT
+modes=Grayscale,RGB,CMYK,HSL,HSB,Multichannel,Duotone,Lab'
+host --plugin TestFill.qpf list
+check "list prints the descriptive resource" [ "$(cat out)" = "$filter_info" ]
+check "list exits 0" status_is 0
+
+#--- Images: 1, 3 and 4 planes, PNG and BMP, in one batch ------------------------
+# The fill at 1,2,5,9 with colour 10,20,30 shows the planes the host chose:
+# grey gets 10, RGB 10,20,30, RGBA 10,20,30,255. RGBA into a BMP keeps RGB.
+host --plugin TestFill.qpf --color 10,20,30 --area 1,2,5,9 --trace batch.trace \
+  run g.png g_out.png g.bmp g_out.bmp c.png c_out.png c.bmp c_out.bmp a.png a_out.png \
+  a.png a_out.bmp
+check "batch of six pairs exits 0" status_is 0
+while read -r in out kind planes bytes; do
+  raw "$in" "$kind" >in.raw
+  expect_fill in.raw 13 "$planes" 1 2 5 9 expected.raw $bytes
+  raw "$out" "$kind" >out.raw
+  check "$in -> $out: $kind pixels, filled where asked" same_bytes expected.raw out.raw
+done <<'EOF'
+g.png g_out.png gray 1 10
+g.bmp g_out.bmp gray 1 10
+c.png c_out.png rgb 3 10 20 30
+c.bmp c_out.bmp rgb 3 10 20 30
+a.png a_out.png rgba 4 10 20 30 255
+a.png a_out.bmp rgb 3 10 20 30
+EOF
+check "grey PNG stays one plane" has <(identify -format '%[type]\n' g_out.png) Grayscale
+check "RGBA PNG keeps its alpha" has <(identify -format '%[channels]\n' a_out.png) a
+check "batch: parameters only on the first pair" \
+  [ "$(grep '^selector' batch.trace | tr '\n' ' ')" = "selector 1 -> 0 selector 2 -> 0 \
+selector 3 -> 0 selector 5 -> 0 $(for i in 1 2 3 4 5; do printf 'selector 2 -> 0 selector 3 -> 0 selector 5 -> 0 '; done)" ]
+
+# --planes overrides what the file gives: grey from RGB is its luminance.
+host --plugin TestFill.qpf --planes 1 --area 0,0,0,0 run c.png c_grey.png
+python3 - <<'EOF' >expected.raw
+import sys
+d = open("c.raw", "rb").read()
+sys.stdout.buffer.write(bytes((299 * d[i] + 587 * d[i + 1] + 114 * d[i + 2] + 500) // 1000
+                              for i in range(0, len(d), 3)))
+EOF
+raw c_grey.png gray >out.raw
+check "--planes 1 gives the luminance" same_bytes expected.raw out.raw
+
+#--- The trace, progress and time on a 37 x 17 image ------------------------------
+host --plugin TestFill.qpf --trace t.trace --time run big.png big_out.png
+check "17 rows: exit 0" status_is 0
+expected_trace="selector 1 -> 0
+selector 2 -> 0"
+for top in 0 4 8 12 16; do
+  bottom=$((top + 4)); [ $bottom -gt 17 ] && bottom=17
+  expected_trace+="
+reportProgress $top 17
+testAbort -> 0
+fetchAreas outputArea=$top,0,$bottom,37 -> 0"
+done
+expected_trace+="
+reportProgress 27 17
+selector 3 -> 0
+selector 5 -> 0"
+check "trace: one line per selector and service call" [ "$(cat t.trace)" = "$expected_trace" ]
+check "--time prints filter-seconds" grep -qE '^filter-seconds=[0-9]+\.[0-9]{6}$' err
+check "no progress bar when stderr is no terminal" lacks err '%'
+
+#--- Stop and fetch failures -------------------------------------------------------
+host --plugin TestFill.qpf --trace stop.trace --stop-after 2 run big.png stop_out.png
+check "stop-after 2: result -128" has out "result: -128"
+check "stop-after 2: exit 1" status_is 1
+check "stop-after 2: no output" absent stop_out.png
+check "stop-after 2: the third testAbort says stop" \
+  [ "$(grep -c '^testAbort' stop.trace) $(grep '^testAbort' stop.trace | tail -1)" = "3 testAbort -> 1" ]
+check "stop-after 2: two strips fetched" [ "$(grep -c '^fetchAreas' stop.trace)" = 2 ]
+
+host --plugin TestFill.qpf --trace fail.trace --fail-fetch 2,-5 run big.png fail_out.png
+check "fail-fetch 2,-5: result -5" has out "result: -5"
+check "fail-fetch 2,-5: exit 1" status_is 1
+check "fail-fetch 2,-5: no output" absent fail_out.png
+check "fail-fetch 2,-5: the second fetch fails" has fail.trace "fetchAreas outputArea=4,0,8,37 -> -5"
+check "fail-fetch 2,-5: finish still runs" [ "$(tail -2 fail.trace | tr '\n' ' ')" = \
+  "selector 3 -> -5 selector 5 -> 0 " ]
+
+# The seventh fetch is the second strip of the second pair: the first output
+# stays, the second is not written.
+host --plugin TestFill.qpf --fail-fetch 7,-9 run big.png first.png big.png second.png
+check "batch failing in pair 2: result -9" has out "result: -9"
+check "batch failing in pair 2: first output written" [ -s first.png ]
+check "batch failing in pair 2: second output not written" absent second.png
+
+#--- Areas the host refuses ----------------------------------------------------------
+while read -r area code; do
+  rm -f area_out.png
+  host --plugin TestFill.qpf --area "$area" run c.png area_out.png
+  check "area $area: result $code" has out "result: $code"
+  check "area $area: exit 1" status_is 1
+  check "area $area: no output" absent area_out.png
+  check "area $area: says why" has err "refused the area"
+done <<'EOF'
+0,0,4,14 -30901
+-2,0,3,5 -30901
+0,3,4,3 -30902
+0,5,4,2 -30902
+EOF
+host --plugin TestFill.qpf --area 3,0,3,13 run c.png zero_out.png
+raw zero_out.png rgb >out.raw
+check "zero-height area: no strip, image unchanged" same_bytes c.raw out.raw
+
+#--- Files that cannot be read, plug-ins that cannot be loaded -----------------------
+host --plugin TestFill.qpf run c.png ok_out.png junk.png junk_out.png
+check "undecodable input: exit 3" status_is 3
+check "undecodable input: says so" has err "cannot decode junk.png"
+check "undecodable input: no output for it" absent junk_out.png
+check "undecodable input: the pair before it is written" [ -s ok_out.png ]
+
+host --plugin TestFill.qpf run missing.png missing_out.png
+check "missing input: exit 3" status_is 3
+check "missing input: says so" has err "cannot read missing.png: no such file"
+check "missing input: no output" absent missing_out.png
+
+host --plugin NoSuch.qpf run c.png nosuch_out.png
+check "missing plug-in: exit 3" status_is 3
+check "missing plug-in: says so" has err "cannot load the plug-in NoSuch.qpf"
+
+host --plugin TestFill.qpf run c.png out.gif
+check "unwritable output type: usage error" status_is 2
+
+#--- repeat and about ------------------------------------------------------------------
+host --plugin TestFill.qpf --trace repeat.trace repeat c.png repeat_out.png
+check "repeat in a new process: nothing chosen, result 1" has out "result: 1"
+check "repeat: no output" absent repeat_out.png
+check "repeat: prepare, start, finish only" [ "$(grep '^selector' repeat.trace | tr '\n' ' ')" = \
+  "selector 2 -> 0 selector 3 -> 1 selector 5 -> 0 " ]
+
+host --plugin TestFill.qpf --trace about.trace about
+check "about: exit 0" status_is 0
+check "about: one selector 0" [ "$(cat about.trace)" = "selector 0 -> 0" ]
+
+#--- The real plug-in, where no dialog is needed ------------------------------------------
+if [ -n "$real_plugin" ] && [ -f "$real_plugin" ]; then
+  mkdir real
+  cp "$real_plugin" real/Patchwerk.qpf
+  host --plugin real/Patchwerk.qpf list
+  check "real plug-in: list" [ "$(cat out)" = "$filter_info" ]
+  host --plugin real/Patchwerk.qpf --trace real.trace repeat c.png real_out.png
+  check "real plug-in: repeat with nothing chosen gives result 1" has out "result: 1"
+  check "real plug-in: no output" absent real_out.png
+  check "real plug-in: prepare, start, finish" [ "$(grep '^selector' real.trace | tr '\n' ' ')" = \
+    "selector 2 -> 0 selector 3 -> 1 selector 5 -> 0 " ]
+  check "real plug-in: start fetched nothing" lacks real.trace fetchAreas
+else
+  echo "host_cli: the real plug-in is not built; its cases are left out"
+fi
+
+echo "host_cli: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

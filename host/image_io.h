@@ -1,0 +1,39 @@
+#ifndef PATCHWERK_HOST_IMAGE_IO_H
+#define PATCHWERK_HOST_IMAGE_IO_H
+// PNG and BMP files through the GDI+ flat API, as the interleaved image buffer
+// the host hands to the plug-in: `planes` bytes per pixel, rows of
+// width * planes bytes, top row first.
+//
+// Planes of a buffer: 1 grey; 2 grey, alpha; 3 red, green, blue; 4 red, green,
+// blue, alpha; planes beyond the fourth start at 0 and are not saved.
+// A file gives 1 plane when it is greyscale and opaque, 4 when its pixel
+// format carries alpha, otherwise 3. Saving writes 1 plane as an 8-bit grey
+// image, 3 planes as 24-bit RGB, 2 and 4 or more as 32-bit RGBA (a BMP keeps
+// no alpha: GDI+ writes 24 bits there).
+//
+// Every function returns true on success and false with a one-line message
+// in error; on failure nothing is written. Call startImageIo once first.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Image {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t planes = 0;
+  std::vector<uint8_t> pixels;  // height * stride()
+  int32_t stride() const { return width * planes; }
+};
+
+// The largest edge the filter interface can address (16-bit areas).
+constexpr int32_t kMaxImageEdge = 32767;
+
+bool startImageIo(std::string& error);
+
+// planes: 0 for the count the file gives, or 1..kMaxPlanes to convert.
+bool loadImage(const std::string& path, int32_t planes, Image& image, std::string& error);
+
+// The encoder is chosen by the extension of path: ".png" or ".bmp".
+bool saveImage(const std::string& path, const Image& image, std::string& error);
+
+#endif

@@ -1,0 +1,91 @@
+// patchwerk-host.exe: our stand-in for the image editor. Loads the plug-in,
+// reads the images, and drives the filter phases; see host/README.md.
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/image_io.h"
+#include "host/options.h"
+#include "host/plugin_module.h"
+#include "host/run.h"
+#include "host/win_text.h"
+
+namespace {
+
+std::vector<std::string> argumentsOfProcess() {
+  std::vector<std::string> args;
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  for (int i = 1; wide && i < count; ++i) args.push_back(narrow(wide[i]));
+  if (wide) LocalFree(wide);
+  return args;
+}
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "patchwerk-host: %s\n", message.c_str());
+  return kExitFailure;
+}
+
+int listPlugin(const std::string& path) {
+  std::string text, error;
+  if (!readFilterInfo(path, text, error)) return fail(error);
+  for (char c : text)
+    if (c != '\r') std::fputc(c, stdout);
+  if (!text.empty() && text.back() != '\n') std::fputc('\n', stdout);
+  return kExitOk;
+}
+
+int runCommand(const HostOptions& options, const std::string& pluginPath) {
+  for (const ImagePair& pair : options.pairs) {
+    if (GetFileAttributesW(widen(pair.input).c_str()) == INVALID_FILE_ATTRIBUTES)
+      return fail("cannot read " + pair.input + ": no such file");
+  }
+  std::string error;
+  if (!startImageIo(error)) return fail(error);
+
+  HostSession session;
+  HostServiceState& services = session.services;
+  if (!options.tracePath.empty()) {
+    services.trace = _wfopen(widen(options.tracePath).c_str(), L"wb");
+    if (!services.trace) return fail("cannot create the trace file " + options.tracePath);
+  }
+  services.stopAfter = options.stopAfter;
+  services.failFetchCall = options.failFetchCall;
+  services.failFetchCode = options.failFetchCode;
+  services.progressBar = _isatty(_fileno(stderr)) != 0;
+  if (!loadPlugin(pluginPath, session.plugin, error)) return fail(error);
+  session.windowInfo.owner = createOwnerWindow();
+  services.owner = session.windowInfo.owner;
+
+  int status = options.command == HostCommand::About ? runAbout(session, options)
+                                                     : runPairs(session, options);
+  if (services.trace) std::fclose(services.trace);
+  return status;
+}
+
+}  // namespace
+
+int main() {
+  // Plain "\n" line ends on both streams, also when read from Linux.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+
+  HostOptions options;
+  std::string error;
+  if (!parseOptions(argumentsOfProcess(), options, error)) {
+    std::fprintf(stderr, "patchwerk-host: %s\n%s", error.c_str(), usageText().c_str());
+    return kExitUsage;
+  }
+  if (options.command == HostCommand::Help) {
+    std::fputs(usageText().c_str(), stdout);
+    return kExitOk;
+  }
+  std::string pluginPath = options.pluginPath.empty() ? defaultPluginPath() : options.pluginPath;
+  if (options.command == HostCommand::List) return listPlugin(pluginPath);
+  return runCommand(options, pluginPath);
+}

@@ -1,0 +1,201 @@
+#include "host/options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+// Parses "a,b,c" into exactly `count` integers within [low, high].
+bool parseIntegers(const std::string& text, int count, long low, long high, long* values) {
+  const char* p = text.c_str();
+  for (int i = 0; i < count; ++i) {
+    if (*p == '\0' || *p == ',' || *p == ' ') return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(p, &end, 10);
+    if (end == p || errno == ERANGE || v < low || v > high) return false;
+    values[i] = v;
+    p = end;
+    if (i + 1 < count) {
+      if (*p != ',') return false;
+      ++p;
+    }
+  }
+  return *p == '\0';
+}
+
+bool isExtension(const std::string& path, const char* ext) {
+  size_t n = std::char_traits<char>::length(ext);
+  if (path.size() <= n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    char c = path[path.size() - n + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != ext[i]) return false;
+  }
+  return true;
+}
+
+HostCommand commandNamed(const std::string& word) {
+  if (word == "about") return HostCommand::About;
+  if (word == "list") return HostCommand::List;
+  if (word == "run") return HostCommand::Run;
+  if (word == "repeat") return HostCommand::Repeat;
+  return HostCommand::None;
+}
+
+// One option with its value at args[i]; returns the arguments taken, or -1.
+int parseHostOption(const std::vector<std::string>& args, size_t i, HostOptions& o,
+                    std::string& error) {
+  const std::string& name = args[i];
+  if (name == "--time") {
+    o.time = true;
+    return 1;
+  }
+  if (name == "--help" || name == "-h") {
+    o.command = HostCommand::Help;
+    return 1;
+  }
+  bool takesValue = name == "--plugin" || name == "--area" || name == "--planes" ||
+                    name == "--color" || name == "--trace" || name == "--stop-after" ||
+                    name == "--fail-fetch";
+  if (!takesValue) return 0;
+  if (i + 1 >= args.size()) {
+    error = name + " needs a value";
+    return -1;
+  }
+  const std::string& value = args[i + 1];
+  long v[4];
+  if (name == "--plugin") {
+    o.pluginPath = value;
+  } else if (name == "--trace") {
+    o.tracePath = value;
+  } else if (name == "--area") {
+    if (!parseIntegers(value, 4, INT16_MIN, INT16_MAX, v)) {
+      error = "--area wants T,L,B,R (four 16-bit integers), not \"" + value + "\"";
+      return -1;
+    }
+    o.hasArea = true;
+    o.area = {static_cast<int16_t>(v[0]), static_cast<int16_t>(v[1]), static_cast<int16_t>(v[2]),
+              static_cast<int16_t>(v[3])};
+  } else if (name == "--planes") {
+    if (!parseIntegers(value, 1, 1, kMaxPlanes, v)) {
+      error = "--planes wants a plane count from 1 to " + std::to_string(kMaxPlanes) +
+              ", not \"" + value + "\"";
+      return -1;
+    }
+    o.planes = static_cast<int32_t>(v[0]);
+  } else if (name == "--color") {
+    if (!parseIntegers(value, 3, 0, 255, v)) {
+      error = "--color wants R,G,B (each 0 to 255), not \"" + value + "\"";
+      return -1;
+    }
+    for (int k = 0; k < 3; ++k) o.color[k] = static_cast<uint8_t>(v[k]);
+  } else if (name == "--stop-after") {
+    if (!parseIntegers(value, 1, 0, INT32_MAX, v)) {
+      error = "--stop-after wants a count of strips (0 or more), not \"" + value + "\"";
+      return -1;
+    }
+    o.stopAfter = static_cast<int32_t>(v[0]);
+  } else {  // --fail-fetch
+    if (!parseIntegers(value, 2, INT16_MIN, INT32_MAX, v) || v[0] < 1 || v[1] == 0 ||
+        v[1] > INT16_MAX) {
+      error = "--fail-fetch wants N,CODE (N from 1, CODE a nonzero 16-bit code), not \"" + value +
+              "\"";
+      return -1;
+    }
+    o.failFetchCall = static_cast<int32_t>(v[0]);
+    o.failFetchCode = static_cast<int16_t>(v[1]);
+  }
+  return 2;
+}
+
+}  // namespace
+
+bool isWritableImagePath(const std::string& path) {
+  return isExtension(path, ".png") || isExtension(path, ".bmp");
+}
+
+bool parseOptions(const std::vector<std::string>& args, HostOptions& o, std::string& error) {
+  std::vector<std::string> words;
+  bool optionsEnded = false;
+  for (size_t i = 0; i < args.size();) {
+    const std::string& a = args[i];
+    if (optionsEnded || a.size() < 2 || a[0] != '-') {
+      words.push_back(a);
+      ++i;
+      continue;
+    }
+    if (a == "--") {
+      optionsEnded = true;
+      ++i;
+      continue;
+    }
+    int taken = parseHostOption(args, i, o, error);
+    if (taken == 0) taken = parseDialogOption(o.dialog, args, i, error);
+    if (taken < 0) return false;
+    if (taken == 0) {
+      error = "unknown option " + a;
+      return false;
+    }
+    i += static_cast<size_t>(taken);
+  }
+  if (o.command == HostCommand::Help) return true;
+  if (words.empty()) {
+    error = "no command given (about, list, run or repeat)";
+    return false;
+  }
+  o.command = commandNamed(words[0]);
+  size_t files = words.size() - 1;
+  switch (o.command) {
+    case HostCommand::None:
+      error = "unknown command " + words[0];
+      return false;
+    case HostCommand::About:
+    case HostCommand::List:
+      if (files != 0) {
+        error = words[0] + " takes no file";
+        return false;
+      }
+      return true;
+    case HostCommand::Repeat:
+      if (files != 2) {
+        error = "repeat wants one pair IN OUT";
+        return false;
+      }
+      break;
+    default:
+      if (files == 0 || files % 2 != 0) {
+        error = "run wants pairs IN OUT [IN OUT ...]";
+        return false;
+      }
+      break;
+  }
+  for (size_t k = 1; k + 1 < words.size(); k += 2) {
+    if (!isWritableImagePath(words[k + 1])) {
+      error = "cannot write " + words[k + 1] + ": the output must end in .png or .bmp";
+      return false;
+    }
+    o.pairs.push_back({words[k], words[k + 1]});
+  }
+  return true;
+}
+
+std::string usageText() {
+  return "usage:\n"
+         "  patchwerk-host [options] about\n"
+         "  patchwerk-host [options] list            the plug-in's descriptive resource\n"
+         "  patchwerk-host [options] run IN OUT [IN OUT ...]\n"
+         "      parameters, prepare, start (dialog), finish on the first pair;\n"
+         "      prepare, start, finish on every further pair\n"
+         "  patchwerk-host [options] repeat IN OUT  prepare, start, finish only\n"
+         "options:\n"
+         "  --plugin PATH       the plug-in (default: Patchwerk.qpf beside the host)\n"
+         "  --area T,L,B,R      the filter area (default: the whole image)\n"
+         "  --planes N          planes of the image buffer, 1 to 16 (default: from the image)\n"
+         "  --color R,G,B       the host colour (default 0,0,0)\n"
+         "  --trace FILE        one line per selector and host service call\n"
+         "  --stop-after N      ask the plug-in to stop before strip N+1\n"
+         "  --fail-fetch N,CODE the N-th fetchAreas call returns CODE\n"
+         "  --time              print filter-seconds=X (the filter phases alone) on stderr\n" +
+         dialogOptionsUsage();
+}

@@ -1,0 +1,10 @@
+#ifndef PATCHWERK_HOST_WIN_TEXT_H
+#define PATCHWERK_HOST_WIN_TEXT_H
+// The host keeps its strings in UTF-8 and widens them for the W calls, so
+// that any file name survives the command line.
+#include <string>
+
+std::wstring widen(const std::string& utf8);
+std::string narrow(const std::wstring& wide);
+
+#endif
