@@ -12,7 +12,7 @@
 
 std::string builtPlugin;
 std::string hostProgram;
-std::string docsFolder;
+std::string shotFolder;
 
 std::string newTempFolder(const char* tag) {
   static std::atomic<int> serial{0};
@@ -155,6 +155,56 @@ bool readCollectionFile(const std::string& path, std::vector<FilePattern>& patte
     patterns.push_back(p);
   }
   return true;
+}
+
+bool writeCollectionFile(const std::string& path, const std::vector<FilePattern>& patterns) {
+  std::vector<uint8_t> bytes = {0, 0, 0, 2};
+  auto put32 = [&](uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(v >> shift));
+  };
+  auto put16 = [&](uint32_t v) {
+    bytes.push_back(static_cast<uint8_t>(v));
+    bytes.push_back(0);
+  };
+  int id = 0;
+  for (const FilePattern& p : patterns) {
+    uint8_t name[32] = {};
+    name[0] = static_cast<uint8_t>(p.name.size());
+    std::memcpy(name + 1, p.name.data(), p.name.size());
+    bytes.insert(bytes.end(), name, name + 32);
+    for (int x = 0; x < 8; ++x)
+      for (int y = 0; y < 8; ++y) {
+        put32(static_cast<uint32_t>(p.colorIndex[x][y]));
+        put16((p.color[x][y] >> 16) & 0xFF);
+        put16((p.color[x][y] >> 8) & 0xFF);
+        put16(p.color[x][y] & 0xFF);
+        bytes.push_back(0);
+        bytes.push_back(0);
+      }
+    put32(0);
+    put32(static_cast<uint32_t>(++id));
+    put32(static_cast<uint32_t>(p.size));
+  }
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+FilePattern plainPattern(const std::string& name, int size, int index) {
+  FilePattern p = {};
+  p.name = name;
+  p.size = size;
+  for (int x = 0; x < 8; ++x)
+    for (int y = 0; y < 8; ++y) {
+      p.colorIndex[x][y] = index;
+      p.color[x][y] = webColor(index);
+    }
+  return p;
+}
+
+void makeCollectionsFolder(const PluginCopy& plugin) {
+  CreateDirectoryA(collectionsFolder(plugin).c_str(), nullptr);
 }
 
 ::testing::AssertionResult filledWith(const Image& image, const FilePattern& pattern) {

@@ -21,7 +21,7 @@
 // Set by main from the command line (Windows paths).
 extern std::string builtPlugin;  // Patchwerk.qpf of the build
 extern std::string hostProgram;  // patchwerk-host.exe of the build
-extern std::string docsFolder;   // where the README's screenshot goes
+extern std::string shotFolder;   // where the screenshots go
 
 std::string newTempFolder(const char* tag);
 bool fileExists(const std::string& path);
@@ -57,6 +57,10 @@ struct FilePattern {
   uint32_t color[8][8];  // 0x00RRGGBB
 };
 bool readCollectionFile(const std::string& path, std::vector<FilePattern>& patterns);
+bool writeCollectionFile(const std::string& path, const std::vector<FilePattern>& patterns);
+// A pattern of one palette colour, and a collection folder made by hand.
+FilePattern plainPattern(const std::string& name, int size, int index);
+void makeCollectionsFolder(const PluginCopy& plugin);
 
 // Expects every pixel of the image to be cell ((x mod n), (y mod n)) of the pattern.
 ::testing::AssertionResult filledWith(const Image& image, const FilePattern& pattern);

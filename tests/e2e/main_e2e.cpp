@@ -1,5 +1,5 @@
 // e2e_tests.exe PLUGIN HOST DOCS: the built Patchwerk.qpf, patchwerk-host.exe
-// and the folder of the README's screenshot, as Linux or Windows paths.
+// and the folder for screenshots, as Linux or Windows paths.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,6 +24,6 @@ int main(int argc, char** argv) {
   }
   builtPlugin = windowsPath(argv[1]);
   hostProgram = windowsPath(argv[2]);
-  docsFolder = windowsPath(argv[3]);
+  shotFolder = windowsPath(argv[3]);
   return RUN_ALL_TESTS();
 }

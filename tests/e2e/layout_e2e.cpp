@@ -1,0 +1,140 @@
+// Expanding and collapsing, double clicks in the list, drop-down sizing, a
+// second opening, and the handles of several runs.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "tests/e2e/e2e_support.h"
+#include "ui/control_ids.h"
+
+namespace {
+
+class Layout : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(loadPluginCopy(plugin, "layout"));
+    in = writeInputImage(plugin.folder, 4, 4, 0x808080);
+    out = plugin.folder + "\\out.png";
+  }
+  void TearDown() override { unloadPluginCopy(plugin); }
+  PluginCopy plugin;
+  std::string in, out;
+};
+
+bool sameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST_F(Layout, ToggleTwiceRestoresTheExactSizeAndPlace) {
+  runDialog(plugin, in, out, [&](HWND dialog) {
+    const RECT open = windowRect(dialog);
+    const RECT separator = windowRect(GetDlgItem(dialog, IDC_SEPARATOR));
+    EXPECT_TRUE(clickControl(dialog, IDC_EXPAND));
+    const RECT collapsed = windowRect(dialog);
+    EXPECT_EQ(collapsed.left, open.left);
+    EXPECT_EQ(collapsed.top, open.top);
+    EXPECT_EQ(collapsed.bottom, open.bottom);
+    EXPECT_LE(collapsed.right, separator.left) << "cut at the separator";
+    EXPECT_TRUE(clickControl(dialog, IDC_EXPAND));
+    EXPECT_TRUE(sameRect(windowRect(dialog), open));
+    EXPECT_TRUE(clickControl(dialog, IDOK));
+  });
+}
+
+TEST_F(Layout, DoubleClickExpandsACollapsedDialogAndRenamesInAnExpandedOne) {
+  runDialog(plugin, in, out, [&](HWND dialog) {
+    const RECT open = windowRect(dialog);
+    EXPECT_TRUE(clickControl(dialog, IDC_EXPAND));
+    ASSERT_LT(windowRect(dialog).right, open.right);
+    RECT item;
+    HWND list = GetDlgItem(dialog, IDC_PATTERN_LIST);
+    SendMessageA(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    POINT p = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    ClientToScreen(list, &p);
+    EXPECT_TRUE(doubleClickAt(dialog, p));
+    EXPECT_TRUE(sameRect(windowRect(dialog), open)) << "expanded again";
+    EXPECT_EQ(waitForNameDialog(500), nullptr) << "and no rename";
+
+    EXPECT_TRUE(doubleClickAt(dialog, p));
+    HWND rename = waitForNameDialog(5000);
+    ASSERT_TRUE(rename) << "an expanded dialog renames";
+    EXPECT_TRUE(pressButton(rename, IDCANCEL));
+    EXPECT_TRUE(waitUntilGone(rename, 5000));
+    EXPECT_TRUE(clickControl(dialog, IDOK));
+  });
+}
+
+// The opened list shows up to 15 items: 40 collections give 44 items.
+TEST_F(Layout, DropDownsOpenUpToFifteenItemsHigh) {
+  makeCollectionsFolder(plugin);
+  for (int i = 0; i < 40; ++i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%s\\Sammlung %02d.col", collectionsFolder(plugin).c_str(), i);
+    ASSERT_TRUE(writeCollectionFile(name, {plainPattern("Muster", 2, i)}));
+  }
+  runDialog(plugin, in, out, [&](HWND dialog) {
+    EXPECT_EQ(readCombo(dialog, IDC_COLLECTION_COMBO).items.size(), 44u);
+    EXPECT_EQ(droppedVisibleItems(dialog, IDC_COLLECTION_COMBO), 15);
+    EXPECT_EQ(readCombo(dialog, IDC_COLORTABLE_COMBO).items.size(), 3u);
+    EXPECT_EQ(droppedVisibleItems(dialog, IDC_COLORTABLE_COMBO), 3);
+    // Choosing an item far down the list switches to that collection.
+    const int last = findComboItem(dialog, IDC_COLLECTION_COMBO, "Sammlung 39");
+    ASSERT_GE(last, 0);
+    EXPECT_TRUE(chooseComboItem(dialog, IDC_COLLECTION_COMBO, last));
+    settle(dialog);
+    EXPECT_EQ(readCombo(dialog, IDC_COLLECTION_COMBO).selected, last);
+    EXPECT_TRUE(clickControl(dialog, IDOK));
+  });
+  Image image;
+  ASSERT_TRUE(readImage(out, image));
+  EXPECT_EQ(imagePixel(image, 0, 0), webColor(39));
+}
+
+// Nothing of a run but the files carries over to the next: the tool, the
+// colour and the clipboard start afresh.
+TEST_F(Layout, ASecondOpeningStartsAfresh) {
+  runDialog(plugin, in, out, [&](HWND dialog) {
+    EXPECT_TRUE(clickControl(dialog, IDC_TOOL_DROPPER));
+    EXPECT_TRUE(clickAt(dialog, paletteCellPoint(dialog, 35)));
+    EXPECT_TRUE(pressKey(dialog, 'C', MOD_CTRL_KEY));
+    EXPECT_TRUE(clickControl(dialog, IDOK));
+  });
+  int count = -1;
+  runDialog(plugin, in, out, [&](HWND dialog) {
+    EXPECT_TRUE(pressKey(dialog, 'V', MOD_CTRL_KEY)) << "an empty clipboard";
+    count = static_cast<int>(readList(dialog, IDC_PATTERN_LIST).items.size());
+    EXPECT_EQ(checkedRadio(dialog, IDC_SIZE_2X2, IDC_SIZE_8X8), IDC_SIZE_2X2);
+    EXPECT_EQ(readCombo(dialog, IDC_COLORTABLE_COMBO).selected, 0);
+    EXPECT_TRUE(clickAt(dialog, gridCellPoint(dialog, 1, 1)));  // the pencil, colour 0
+    EXPECT_TRUE(clickControl(dialog, IDOK));
+  });
+  EXPECT_EQ(count, 1);
+  std::vector<FilePattern> saved;
+  ASSERT_TRUE(readCollectionFile(collectionsFolder(plugin) + "\\Sammlung.col", saved));
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].colorIndex[1][1], 0);
+  EXPECT_EQ(saved[0].color[1][1], webColor(0));
+}
+
+// Each run loads its images and cursors again; what the runs leave behind
+// stays the same from the second run on.
+TEST_F(Layout, HandlesStayFlatOverSeveralRuns) {
+  std::vector<int> gdi, user;
+  for (int run = 0; run < 4; ++run) {
+    runDialog(plugin, in, out, [&](HWND dialog) {
+      EXPECT_TRUE(clickAt(dialog, paletteCellPoint(dialog, 20 + run)));
+      EXPECT_TRUE(dragThrough(dialog, {gridCellPoint(dialog, 0, 0), gridCellPoint(dialog, 1, 1)}));
+      EXPECT_TRUE(clickControl(dialog, IDC_EXPAND));
+      EXPECT_TRUE(clickControl(dialog, IDC_EXPAND));
+      EXPECT_TRUE(clickControl(dialog, IDOK));
+    });
+    gdi.push_back(liveGdiObjects());
+    user.push_back(liveUserObjects());
+  }
+  for (int run = 2; run < 4; ++run) {
+    EXPECT_EQ(gdi[run], gdi[1]) << "GDI objects after run " << run + 1;
+    EXPECT_EQ(user[run], user[1]) << "USER objects after run " << run + 1;
+  }
+}
+
+}  // namespace
