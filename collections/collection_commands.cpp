@@ -282,7 +282,9 @@ void onCollectionComboChange(Port& dialog, EditorState& state) {
     renameCollection(dialog, state);
     selectCurrentItem(dialog, state);
   } else if (position == n - 3) {  // "Neue Sammlung..."
-    if (saveCurrentCollection(dialog, state) && newCollection(dialog, state)) {
+    if (!saveCurrentCollection(dialog, state)) {
+      postCurrentItem(dialog, state);
+    } else if (newCollection(dialog, state)) {
       switchCollection(dialog, state, 999, true, false, true);
       newPattern(dialog, state);
       saveCurrentCollection(dialog, state);
