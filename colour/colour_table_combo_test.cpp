@@ -67,18 +67,7 @@ class ColourTableCombo : public ::testing::Test {
 };
 }  // namespace
 
-TEST_F(ColourTableCombo, InitialItems) { initialItems(h); }
-TEST_F(ColourTableCombo, LoadsAThenB) { loadsAThenB(h); }
-TEST_F(ColourTableCombo, SeparatorReturnsToTheTableInUse) { separatorReturnsToTheTableInUse(h); }
-TEST_F(ColourTableCombo, SeparatorWithTheWebPaletteAlone) { separatorWithTheWebPaletteAlone(h); }
-TEST_F(ColourTableCombo, CancelMakesTheLastLoadedTableCurrent) {
-  cancelMakesTheLastLoadedTableCurrent(h);
-}
-TEST_F(ColourTableCombo, CancelWithoutLoadedTables) { cancelWithoutLoadedTables(h); }
-TEST_F(ColourTableCombo, SameFileTwiceAndShortFiles) { sameFileTwiceAndShortFiles(h); }
-TEST_F(ColourTableCombo, ChoicesDuringTheFileDialogAreIgnored) {
-  choicesDuringTheFileDialogAreIgnored(h);
-}
+COLOUR_TABLE_SCENARIO_TESTS(ColourTableCombo)
 
 TEST_F(ColourTableCombo, ChoosingATableRepaintsThePaletteViewAndKeepsTheSelectedColour) {
   ColourDialog d(h);

@@ -268,4 +268,23 @@ inline void choicesDuringTheFileDialogAreIgnored(Harness& h) {
 
 }  // namespace colour_scenarios
 
+// One test per scenario for a fixture that has a harness `h`.
+#define COLOUR_TABLE_SCENARIO_TESTS(Fixture)                                                       \
+  TEST_F(Fixture, InitialItems) { colour_scenarios::initialItems(h); }                             \
+  TEST_F(Fixture, LoadsAThenB) { colour_scenarios::loadsAThenB(h); }                               \
+  TEST_F(Fixture, SeparatorReturnsToTheTableInUse) {                                               \
+    colour_scenarios::separatorReturnsToTheTableInUse(h);                                          \
+  }                                                                                                \
+  TEST_F(Fixture, SeparatorWithTheWebPaletteAlone) {                                               \
+    colour_scenarios::separatorWithTheWebPaletteAlone(h);                                          \
+  }                                                                                                \
+  TEST_F(Fixture, CancelMakesTheLastLoadedTableCurrent) {                                          \
+    colour_scenarios::cancelMakesTheLastLoadedTableCurrent(h);                                     \
+  }                                                                                                \
+  TEST_F(Fixture, CancelWithoutLoadedTables) { colour_scenarios::cancelWithoutLoadedTables(h); }   \
+  TEST_F(Fixture, SameFileTwiceAndShortFiles) { colour_scenarios::sameFileTwiceAndShortFiles(h); } \
+  TEST_F(Fixture, ChoicesDuringTheFileDialogAreIgnored) {                                          \
+    colour_scenarios::choicesDuringTheFileDialogAreIgnored(h);                                     \
+  }
+
 #endif
