@@ -150,6 +150,13 @@ selector 5 -> 0"
 check "trace: one line per selector and service call" [ "$(cat t.trace)" = "$expected_trace" ]
 check "--time prints filter-seconds" grep -qE '^filter-seconds=[0-9]+\.[0-9]{6}$' err
 check "no progress bar when stderr is no terminal" lacks err '%'
+# A terminal from util-linux's script, where it can make one.
+if command -v script >/dev/null && script -qc true /dev/null </dev/null >/dev/null 2>&1; then
+  script -qc "'$wine_run' patchwerk-host.exe --plugin TestFill.qpf run big.png tty_out.png" \
+    /dev/null </dev/null >tty.log 2>&1
+  check "progress bar on a terminal, ending at 100%" has tty.log "[##############################] 100%"
+  check "progress bar on a terminal starts at 0%" has tty.log "[..............................]   0%"
+fi
 
 #--- Stop and fetch failures -------------------------------------------------------
 host --plugin TestFill.qpf --trace stop.trace --stop-after 2 run big.png stop_out.png

@@ -1,6 +1,7 @@
 #include "host/host_services.h"
 
 #include <commdlg.h>
+#include <io.h>
 
 #include <cstdarg>
 #include <cstring>
@@ -18,14 +19,18 @@ void drawProgress(HostServiceState& s, int32_t done, int32_t total) {
   if (percent < 0) percent = 0;
   if (percent > 100) percent = 100;
   const int width = 30;
-  char bar[width + 1];
   int filled = static_cast<int>(percent * width / 100);
-  for (int i = 0; i < width; ++i) bar[i] = i < filled ? '#' : '.';
-  bar[width] = '\0';
-  std::fprintf(stderr, "\r[%s] %3d%%", bar, static_cast<int>(percent));
+  char line[width + 16];
+  int n = 0;
+  line[n++] = '\r';
+  line[n++] = '[';
+  for (int i = 0; i < width; ++i) line[n++] = i < filled ? '#' : '.';
+  n += std::snprintf(line + n, sizeof(line) - n, "] %3d%%", static_cast<int>(percent));
   s.progressShown = done < total;
-  if (!s.progressShown) std::fputc('\n', stderr);
+  if (!s.progressShown) line[n++] = '\n';
+  // One write per report (stderr is unbuffered: fwrite would go byte by byte).
   std::fflush(stderr);
+  _write(_fileno(stderr), line, static_cast<unsigned>(n));
 }
 
 uint8_t PATCHWERK_CALL serviceTestAbort() {
