@@ -38,18 +38,27 @@ struct ParameterBlock {
   int16_t showDialog;
   PatternRecord* chosenPattern;
   uint8_t lastCollection[256];  // PString
-  uint8_t reserved264[264];
+  // The load of the library that last stored chosenPattern; the host may keep
+  // a block across loads, when chosenPattern points at nothing of this one.
+  uint32_t chosenToken;
+  uint8_t reserved268[260];
 };
 #pragma pack(pop)
 static_assert(sizeof(ParameterBlock) == 528, "ParameterBlock is 528 bytes");
 static_assert(offsetof(ParameterBlock, showDialog) == 2 &&
                   offsetof(ParameterBlock, chosenPattern) == 4 &&
-                  offsetof(ParameterBlock, lastCollection) == 8,
+                  offsetof(ParameterBlock, lastCollection) == 8 &&
+                  offsetof(ParameterBlock, chosenToken) == 264,
               "ParameterBlock layout");
 
 extern HINSTANCE moduleInstance;  // kept by the load hook
+// What the load hook does: keeps module in moduleInstance and has the string
+// table loaded from its resources.
+void installStringResources(HINSTANCE module);
 
 // The ParameterBlock of the HostRecord's parameterHandle, or nullptr.
 ParameterBlock* parameterBlockOf(HostRecord* host);
+// The same, made (all zero) when the host holds none; nullptr when no memory.
+ParameterBlock* ensureParameterBlock(HostRecord* host);
 
 #endif
