@@ -196,9 +196,10 @@ done <<'EOF'
 0,3,4,3 -30902
 0,5,4,2 -30902
 EOF
-host --plugin TestFill.qpf --area 3,0,3,13 run c.png zero_out.png
-raw zero_out.png rgb >out.raw
-check "zero-height area: no strip, image unchanged" same_bytes c.raw out.raw
+cp c.png "grün.png"
+host --plugin TestFill.qpf --area 3,0,3,13 run "grün.png" "grün_aus.png"
+raw "grün_aus.png" rgb >out.raw
+check "zero-height area: no strip, image unchanged (names beyond ASCII)" same_bytes c.raw out.raw
 
 #--- Files that cannot be read, plug-ins that cannot be loaded -----------------------
 host --plugin TestFill.qpf run c.png ok_out.png junk.png junk_out.png

@@ -34,9 +34,13 @@ int reportResult(HostSession& session, int16_t result) {
 int16_t callWithDialog(HostSession& session, HostRecord& record, int16_t selector, DialogRun& run,
                        std::string& driverError) {
   run.owner = session.windowInfo.owner;
-  if (beforeDialog(run, driverError) != 0) return 0;
+  if (beforeDialog(run, driverError) != 0) {
+    if (driverError.empty()) driverError = "the dialog driver could not start";
+    return 0;
+  }
   int16_t result = callSelector(session, record, selector);
-  afterDialog(run, result, driverError);
+  if (afterDialog(run, result, driverError) != 0 && driverError.empty())
+    driverError = "the dialog driver failed";
   return result;
 }
 
