@@ -149,6 +149,7 @@ inline void loadsAThenB(Harness& h) {
   EXPECT_EQ(d.state->currentTable, d.table(0));
   expectColoursOfFile(d.table(0), 33, 7);
   expectColoursOfFile(d.table(1), 255, 0);
+  ASSERT_NE(d.table(2), nullptr);
   EXPECT_EQ(d.table(2)->count, 256);
   EXPECT_EQ(d.table(3), nullptr);
   EXPECT_EQ(h.fileDialogsShown(), 2);
@@ -238,8 +239,8 @@ inline void sameFileTwiceAndShortFiles(Harness& h) {
   d.load(writeActFile(h, "empty.act", 0, 0));
   EXPECT_EQ(d.comboItems(),
             (std::vector<std::string>{"empty", "two bytes", "A", "A", kWeb, kSeparator, kLoad}));
-  EXPECT_EQ(d.table(0)->count, 0);
-  EXPECT_EQ(d.table(1)->count, 0);
+  expectColoursOfFile(d.table(0), 0, 0);
+  expectColoursOfFile(d.table(1), 0, 0);
   EXPECT_EQ(d.state->currentTable, d.table(0));
 }
 
