@@ -29,9 +29,13 @@ int32_t compareDistance(uintptr_t, const void* a, const void* b) {
          static_cast<const DistanceEntry*>(b)->distance;
 }
 
-DistanceEntry* rankColors(const ColorTable* table, const uint16_t* color, int32_t& exact) {
+DistanceEntry* rankColors(const ColorTable* table, const uint16_t* sought, int32_t& exact) {
   exact = -1;
   if (!table || table->count <= 0 || !table->colors) return nullptr;
+  // Components come from files and the host too; above 255 they count as 255,
+  // which keeps the squared distances within 32 bits.
+  uint16_t color[3];
+  for (int c = 0; c < 3; ++c) color[c] = sought[c] > 255 ? 255 : sought[c];
   auto* entries = static_cast<DistanceEntry*>(
       allocBlock(table->count * static_cast<int32_t>(sizeof(DistanceEntry))));
   if (!entries) return nullptr;

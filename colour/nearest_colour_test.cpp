@@ -31,7 +31,9 @@ TEST(NearestColor, WebPaletteCases) {
       {{0, 0, 0}, 215},       // exact: the first of the 41 blacks
       {{255, 255, 230}, 0},   // nearest, no tie
       {{10, 10, 10}, 234},    // 41 blacks at 300: the sort's front, not the lowest index
-      {{255, 255, 255}, 0},
+      {{255, 255, 255}, 0},  {{65535, 65535, 65535}, 0},  // out of range: taken as 255, no overflow
+      {{65535, 0, 0}, 35},                                // (255, 0, 0)
+      {{300, 10, 10}, 35},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(nearestColor(*s.state, c.color), c.index)
