@@ -4,6 +4,13 @@ set(WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-cast-function-type)
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 set(STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
 
+# windres writes no dependency file, so the scripts that patchwerk.rc includes
+# and the images they name are listed by hand: changing one rebuilds it.
+file(GLOB RESOURCE_INPUTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
+list(REMOVE_ITEM RESOURCE_INPUTS ${CMAKE_SOURCE_DIR}/resources/patchwerk.rc)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/patchwerk.rc PROPERTIES
+  OBJECT_DEPENDS "${RESOURCE_INPUTS}")
+
 add_library(patchwerk_core STATIC ${CORE_SOURCES})
 target_include_directories(patchwerk_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(patchwerk_core PRIVATE ${WARNINGS})
