@@ -45,7 +45,9 @@ set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 if(WIN_TEST_SOURCES)
-  add_executable(win_tests ${WIN_TEST_SOURCES})
+  # The plug-in's resources linked into the tests too, so that they load the
+  # dialogs, strings and images from their own module (moduleInstance).
+  add_executable(win_tests ${WIN_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/resources/patchwerk.rc)
   target_link_libraries(win_tests PRIVATE patchwerk_win32 gtest gtest_main gmock user32 gdi32
     comdlg32 gdiplus ${STATIC_RUNTIME})
   target_compile_definitions(win_tests PRIVATE PATCHWERK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

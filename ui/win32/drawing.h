@@ -7,6 +7,12 @@
 struct EditorState;
 struct InstanceBlock;
 
+// Height in pixels of a pattern list item: room for the swatch (20 pixels
+// wide, one less than the item tall) and for a line of the dialog font. The
+// dialog sets it with LB_SETITEMHEIGHT at start, as the template's list gets
+// no WM_MEASUREITEM.
+constexpr int kPatternListItemHeight = 22;
+
 BOOL onDrawItem(const DRAWITEMSTRUCT* item, HWND window, int controlId, InstanceBlock* instance,
                 EditorState& state);
 // Releases the pattern brush and its bitmap (at the end of a dialog run).
