@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "support/file_io.h"
 
@@ -11,9 +12,15 @@ bool makeFolder(const char* path) { return CreateDirectoryA(path, nullptr) != 0;
 bool removeFile(const char* path) { return DeleteFileA(path) != 0; }
 
 bool renameFile(const char* from, const char* to) {
-  // Without MOVEFILE_REPLACE_EXISTING an existing `to` makes it fail; a change
-  // of letter case only is the same file and is renamed.
-  return MoveFileA(from, to) != 0;
+  // Without MOVEFILE_REPLACE_EXISTING an existing `to` makes it fail.
+  if (lstrcmpiA(from, to) != 0) return MoveFileA(from, to) != 0;
+  // A change of letter case only: the file system sees one name and may keep
+  // the old spelling (Wine does), so the file goes through a name of its own.
+  const std::string step = std::string(to) + ".~";
+  if (!MoveFileA(from, step.c_str())) return false;
+  if (MoveFileA(step.c_str(), to)) return true;
+  MoveFileA(step.c_str(), from);
+  return false;
 }
 
 bool replaceFile(const char* from, const char* to) {
