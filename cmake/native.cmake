@@ -24,6 +24,8 @@ gtest_discover_tests(core_tests DISCOVERY_TIMEOUT 60
 if(EXISTS ${CMAKE_SOURCE_DIR}/bench/CMakeLists.txt)
   add_subdirectory(bench)
 endif()
-if(EXISTS ${CMAKE_SOURCE_DIR}/fuzz/CMakeLists.txt AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+# libFuzzer binaries with clang; with any compiler the targets' replay over
+# their corpus runs as ctest entries (fuzz/CMakeLists.txt).
+if(EXISTS ${CMAKE_SOURCE_DIR}/fuzz/CMakeLists.txt)
   add_subdirectory(fuzz)
 endif()

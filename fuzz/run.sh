@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# fuzz/run.sh SECONDS [TARGET...]
+# Builds the libFuzzer targets (clang, in build/fuzz-clang) when needed and
+# runs every target (or the ones named) for SECONDS each, all at the same
+# time. Each target starts from its seed corpus and from what earlier runs
+# kept in build/fuzz-clang/fuzz-work/<target>/corpus; inputs that break it go
+# to build/fuzz-clang/fuzz-work/<target>/findings. Prints the executions per
+# target and exits nonzero on any finding.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+seconds=${1:?usage: fuzz/run.sh SECONDS [TARGET...]}
+shift
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(collection colour_table preferences pstring sort)
+
+build=${FUZZ_BUILD_DIR:-$root/build/fuzz-clang}
+if [ ! -f "$build/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    >/dev/null || exit 1
+fi
+cmake --build "$build" --target "${targets[@]/#/fuzz_}" >/dev/null || {
+  echo "fuzz build failed" >&2
+  exit 1
+}
+
+# Longest input worth trying per target: a few collection records, a little
+# more than a colour table's 765 bytes, sort arrays up to 64 KiB.
+max_len() {
+  case $1 in
+    collection) echo 16384 ;;
+    colour_table) echo 1024 ;;
+    sort) echo 70000 ;;
+    *) echo 4096 ;;
+  esac
+}
+
+work=$build/fuzz-work
+pids=()
+for t in "${targets[@]}"; do
+  mkdir -p "$work/$t/corpus" "$work/$t/findings"
+  touch "$work/$t/started"
+  (
+    cd "$work/$t" || exit 1
+    exec "$build/fuzz/fuzz_$t" corpus "$here/corpus/$t" \
+      -max_total_time="$seconds" -max_len="$(max_len "$t")" -timeout=20 \
+      -artifact_prefix="$work/$t/findings/" -print_final_stats=1 >"$work/$t/log" 2>&1
+  ) &
+  pids+=($!)
+done
+
+failed=0
+total=0
+for i in "${!targets[@]}"; do
+  t=${targets[$i]}
+  wait "${pids[$i]}"
+  rc=$?
+  execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$work/$t/log" | grep -o '[0-9]*$' | tail -1)
+  found=$(find "$work/$t/findings" -type f -newer "$work/$t/started" 2>/dev/null | wc -l)
+  printf '%-13s %12s execs in %ss, exit %d, %d new findings\n' "$t" "${execs:-?}" "$seconds" "$rc" "$found"
+  if [ "$rc" -ne 0 ] || [ "$found" -ne 0 ]; then
+    failed=1
+    grep -m3 -E 'ERROR|runtime error|invariant broken' "$work/$t/log" | sed 's/^/    /'
+    echo "    log: $work/$t/log"
+  fi
+  total=$((total + ${execs:-0}))
+done
+echo "fuzzing: $total executions, $([ $failed -eq 0 ] && echo "no findings" || echo "FINDINGS")"
+exit $failed
