@@ -14,6 +14,8 @@
 #include <cstring>
 #include <string>
 
+#include "tests/file_bytes.h"
+
 [[noreturn]] inline void fuzzCheckFailed(const char* condition, const char* file, int line) {
   std::fprintf(stderr, "%s:%d: invariant broken: %s\n", file, line, condition);
   std::abort();
@@ -75,22 +77,15 @@ inline const std::string& fuzzScratchFolder() {
   return folder;
 }
 
+// Whole files through the tests' helpers; a file that cannot be written is
+// a fault of the machine, not a finding, but it must not pass unnoticed.
 inline void fuzzWriteFile(const std::string& path, const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  FUZZ_CHECK(f != nullptr);
-  FUZZ_CHECK(size == 0 || std::fwrite(data, 1, size, f) == size);
-  FUZZ_CHECK(std::fclose(f) == 0);
+  FUZZ_CHECK(writeWholeFile(path, std::string(reinterpret_cast<const char*>(data), size)));
 }
 
 inline std::string fuzzReadFile(const std::string& path) {
   std::string bytes;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return bytes;
-  char chunk[4096];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
-  std::fclose(f);
-  return bytes;
+  return readWholeFile(path, bytes) ? bytes : std::string();
 }
 
 #endif
