@@ -462,6 +462,29 @@ TEST_F(Drawing, GenerateAndExpandButtonsChooseTheirImageWithoutFrame) {
   }
 }
 
+TEST_F(Drawing, EachPreviewReleasesThePreviousBrushAndBitmap) {
+  Canvas canvas(40, 40);
+  EXPECT_EQ(currentPatternBrush(), nullptr);
+  draw(canvas, IDC_PATTERN_SWATCH, {0, 0, 32, 30});
+  const HBRUSH firstBrush = currentPatternBrush();
+  const HBITMAP firstBitmap = currentPatternBitmap();
+  ASSERT_NE(firstBrush, nullptr);
+  ASSERT_NE(firstBitmap, nullptr);
+  EXPECT_EQ(GetObjectType(firstBrush), static_cast<DWORD>(OBJ_BRUSH));
+  EXPECT_EQ(GetObjectType(firstBitmap), static_cast<DWORD>(OBJ_BITMAP));
+  draw(canvas, IDC_PATTERN_LIST, {0, 0, 100, 22}, 0, ODA_DRAWENTIRE, 0, 8);
+  const HBRUSH secondBrush = currentPatternBrush();
+  const HBITMAP secondBitmap = currentPatternBitmap();
+  EXPECT_NE(secondBrush, firstBrush);
+  EXPECT_EQ(GetObjectType(firstBrush), 0u);  // gone
+  EXPECT_EQ(GetObjectType(firstBitmap), 0u);
+  releaseDrawingObjects();
+  EXPECT_EQ(currentPatternBrush(), nullptr);
+  EXPECT_EQ(currentPatternBitmap(), nullptr);
+  EXPECT_EQ(GetObjectType(secondBrush), 0u);
+  EXPECT_EQ(GetObjectType(secondBitmap), 0u);
+}
+
 TEST_F(Drawing, RepeatedPaintingLeavesNoGdiObjectsBehind) {
   WebPalette web;
   state.currentTable = &web.table;

@@ -344,3 +344,6 @@ void releaseDrawingObjects() {
   if (patternBitmap) DeleteObject(patternBitmap);
   patternBitmap = nullptr;
 }
+
+HBRUSH currentPatternBrush() { return patternBrush; }
+HBITMAP currentPatternBitmap() { return patternBitmap; }

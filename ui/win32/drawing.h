@@ -17,5 +17,10 @@ BOOL onDrawItem(const DRAWITEMSTRUCT* item, HWND window, int controlId, Instance
                 EditorState& state);
 // Releases the pattern brush and its bitmap (at the end of a dialog run).
 void releaseDrawingObjects();
+// The pattern brush and its bitmap that live between paintings (none before
+// the first preview and after releaseDrawingObjects); tests check with them
+// that each new preview releases the previous ones.
+HBRUSH currentPatternBrush();
+HBITMAP currentPatternBitmap();
 
 #endif
