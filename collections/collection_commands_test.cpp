@@ -4,6 +4,7 @@
 
 #include "collections/collection_scenarios.h"
 #include "tests/temp_folder.h"
+#include "support/memory.h"
 #include "ui/model_port.h"
 
 namespace {
@@ -52,4 +53,34 @@ TEST_F(CollectionCommands, CaseOfAnUnlistedFileOnACaseSensitiveFolder) {
   d.chooseFromEnd(3);
   EXPECT_EQ(d.current(), "spaeter.col");
   EXPECT_EQ(d.bytesOf("Spaeter.col"), "bleibt");
+}
+
+TEST_F(CollectionCommands, NoMemoryForTheEntryCreatesNothing) {
+  CollectionDialog d(h);
+  d.start({"Apfel"});
+  h.answerName(true, "Neu");
+  failAllocationAt(1);  // the entry is the first block the command asks for
+  d.chooseFromEnd(3);
+  failAllocationAt(0);
+  EXPECT_EQ(d.entryNames(), std::vector<std::string>{"Apfel.col"});
+  EXPECT_EQ(d.folderNames(), std::vector<std::string>{"Apfel.col"});
+  EXPECT_EQ(d.comboItems(), d.expectedCombo());
+  EXPECT_EQ(d.comboSelection(), 0);
+}
+
+// Before the switch at the start, the drop-down selects the first item that
+// begins with the remembered name, letter case ignored.
+TEST_F(CollectionCommands, ProvisionalSelectionOfTheRememberedName) {
+  CollectionDialog d(h);
+  for (const char* n : {"Apfel", "Kirsche", "Kirschkuchen"})
+    d.writeFile(std::string(n) + ".col", "");
+  setPString(d.lastCollection, "kirsch");
+  fillCollectionCombo(d.port(), d.state);
+  const int selected = d.comboSelection();
+  ASSERT_GE(selected, 0);
+  EXPECT_EQ(d.comboItems()[selected].substr(0, 6), "Kirsch");
+  setPString(d.lastCollection, "");
+  freeCollections(d.state);
+  fillCollectionCombo(d.port(), d.state);
+  EXPECT_EQ(d.comboSelection(), 0);
 }
