@@ -56,6 +56,18 @@ TEST(NameChecks, OnlyTheLengthByteCounts) {
   EXPECT_FALSE(hasForbiddenCharacter(name.bytes));
 }
 
+TEST(NameChecks, DeviceNamesAreFoundWithAnyCaseExtensionOrTrailingSpaces) {
+  for (const char* text : {"NUL", "nul", "Con", "PRN", "aux", "COM1", "com9", "LPT1", "Lpt9",
+                           "nul.a", "NUL.col", "Com1 ", "con  .txt", "CONIN$", "conout$",
+                           "COM\xB9", "lpt\xB2"}) {
+    EXPECT_TRUE(isDeviceName(Name(text).bytes)) << text;
+  }
+  for (const char* text : {"NULL", "NU", "COM", "COM0", "COM10", "LPT", " NUL", "Konsole",
+                           "CONIN", "a.NUL", "", "Sammlung"}) {
+    EXPECT_FALSE(isDeviceName(Name(text).bytes)) << text;
+  }
+}
+
 TEST(NameChecks, CollectionChecksGoInOrderAndStopAtTheFirstFailure) {
   EditorState state{};
   struct Case {
@@ -66,6 +78,7 @@ TEST(NameChecks, CollectionChecksGoInOrderAndStopAtTheFirstFailure) {
   };
   const Case cases[] = {
       {"a/b", everyNameTaken, STR_FORBIDDEN_CHARACTERS, 0},  // forbidden and existing: only 26
+      {"nul", everyNameTaken, STR_FORBIDDEN_CHARACTERS, 0},  // a device, not a file
       {"", everyNameTaken, STR_EMPTY_NAME, 0},
       {"Sammlung", everyNameTaken, STR_COLLECTION_EXISTS, 1},
       {"Sammlung", noNameTaken, 0, 1},
