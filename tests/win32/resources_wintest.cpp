@@ -486,4 +486,57 @@ TEST(Resources, AboutBoxTemplate) {
   checkDialogCreates("DIALOG_ABOUT", t);
 }
 
+// The library beside win_tests.exe, as a data file (its load hook does not run).
+struct PluginLibrary {
+  HMODULE module = nullptr;
+  PluginLibrary() {
+    char path[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string p(path, n);
+    p = p.substr(0, p.find_last_of('\\') + 1) + "Patchwerk.qpf";
+    module = LoadLibraryExA(p.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  }
+  ~PluginLibrary() {
+    if (module) FreeLibrary(module);
+  }
+};
+
+std::string resourceBytes(HMODULE module, const char* name, const char* type) {
+  HRSRC found = FindResourceA(module, name, type);
+  if (!found) return "";
+  const char* data = static_cast<const char*>(LockResource(LoadResource(module, found)));
+  return std::string(data, SizeofResource(module, found));
+}
+
+TEST(Resources, PluginLibraryCarriesTheSameResources) {
+  PluginLibrary plugin;
+  if (!plugin.module) GTEST_SKIP() << "Patchwerk.qpf is not built beside the tests";
+  std::vector<std::pair<const char*, const char*>> wanted = {
+      {"DITHERPARAM", RT_DIALOG},
+      {"DIALOG_NEW", RT_DIALOG},
+      {"DIALOG_RENAME", RT_DIALOG},
+      {"DIALOG_ABOUT", RT_DIALOG},
+  };
+  for (int id : {105, 106, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119})
+    wanted.push_back({MAKEINTRESOURCEA(id), RT_BITMAP});
+  for (int id : {101, 120, 121}) wanted.push_back({MAKEINTRESOURCEA(id), RT_GROUP_CURSOR});
+  for (const auto& [name, type] : wanted) {
+    const std::string ours = resourceBytes(resources(), name, type);
+    ASSERT_FALSE(ours.empty()) << reinterpret_cast<uintptr_t>(name);
+    EXPECT_EQ(resourceBytes(plugin.module, name, type), ours)
+        << (IS_INTRESOURCE(name) ? std::to_string(reinterpret_cast<uintptr_t>(name)) : name);
+  }
+  // The cursor images themselves, with their hot spots.
+  HCURSOR cursor = static_cast<HCURSOR>(
+      LoadImageA(plugin.module, MAKEINTRESOURCEA(120), IMAGE_CURSOR, 0, 0, LR_DEFAULTCOLOR));
+  ASSERT_NE(cursor, nullptr);
+  ICONINFO info;
+  ASSERT_TRUE(GetIconInfo(cursor, &info));
+  EXPECT_EQ(info.xHotspot, 0u);
+  EXPECT_EQ(info.yHotspot, 14u);
+  DeleteObject(info.hbmMask);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  DestroyCursor(cursor);
+}
+
 }  // namespace
