@@ -38,8 +38,10 @@ TEST(NameChecks, EachOfTheNineteenForbiddenCharactersIsFound) {
 }
 
 TEST(NameChecks, PointSpaceHyphenLettersDigitsAndUmlautsPass) {
-  for (const char* text : {"a.b", "  ", "Neue Sammlung", "Web-Farben", "ABCXYZabcxyz",
-                           "0123456789", "Gr\xFC" "n \xC4pfel \xDF", "(Kopie) #2 $ % + = ; @ _"}) {
+  for (const char* text : {"a.b", "  ", "Neue Sammlung", "Web-Farben", "ABCXYZabcxyz", "0123456789",
+                           "Gr\xFC"
+                           "n \xC4pfel \xDF",
+                           "(Kopie) #2 $ % + = ; @ _"}) {
     EXPECT_FALSE(hasForbiddenCharacter(Name(text).bytes)) << text;
   }
 }
@@ -57,13 +59,13 @@ TEST(NameChecks, OnlyTheLengthByteCounts) {
 }
 
 TEST(NameChecks, DeviceNamesAreFoundWithAnyCaseExtensionOrTrailingSpaces) {
-  for (const char* text : {"NUL", "nul", "Con", "PRN", "aux", "COM1", "com9", "LPT1", "Lpt9",
-                           "nul.a", "NUL.col", "Com1 ", "con  .txt", "CONIN$", "conout$",
-                           "COM\xB9", "lpt\xB2"}) {
+  for (const char* text :
+       {"NUL", "nul", "Con", "PRN", "aux", "COM1", "com9", "LPT1", "Lpt9", "nul.a", "NUL.col",
+        "Com1 ", "con  .txt", "CONIN$", "conout$", "COM\xB9", "lpt\xB2"}) {
     EXPECT_TRUE(isDeviceName(Name(text).bytes)) << text;
   }
-  for (const char* text : {"NULL", "NU", "COM", "COM0", "COM10", "LPT", " NUL", "Konsole",
-                           "CONIN", "a.NUL", "", "Sammlung"}) {
+  for (const char* text : {"NULL", "NU", "COM", "COM0", "COM10", "LPT", " NUL", "Konsole", "CONIN",
+                           "a.NUL", "", "Sammlung"}) {
     EXPECT_FALSE(isDeviceName(Name(text).bytes)) << text;
   }
 }

@@ -1,8 +1,7 @@
 // The owner-drawn painting, pixel by pixel, on a 32-bit memory context whose
 // every pixel starts magenta, so that what is not painted shows.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <vector>
 
@@ -65,12 +64,11 @@ struct PatternList {
   HWND parent;
   HWND list;
   PatternList() {
-    parent = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 10, 10, HWND_MESSAGE, nullptr, nullptr,
-                             nullptr);
+    parent =
+        CreateWindowExA(0, "STATIC", "", 0, 0, 0, 10, 10, HWND_MESSAGE, nullptr, nullptr, nullptr);
     list = CreateWindowExA(0, "LISTBOX", "",
-                           WS_CHILD | LBS_HASSTRINGS | LBS_EXTENDEDSEL | LBS_NOTIFY, 0, 0, 100,
-                           100, parent, reinterpret_cast<HMENU>(IDC_PATTERN_LIST), nullptr,
-                           nullptr);
+                           WS_CHILD | LBS_HASSTRINGS | LBS_EXTENDEDSEL | LBS_NOTIFY, 0, 0, 100, 100,
+                           parent, reinterpret_cast<HMENU>(IDC_PATTERN_LIST), nullptr, nullptr);
   }
   ~PatternList() { DestroyWindow(parent); }
   void add(const char* name, int id) {
@@ -117,8 +115,9 @@ class Drawing : public ::testing::Test {
   }
   void TearDown() override { releaseDrawingObjects(); }
 
-  BOOL draw(Canvas& canvas, int controlId, RECT rect, UINT itemState = 0, UINT action = ODA_DRAWENTIRE,
-            UINT itemId = 0, ULONG_PTR itemData = 0, InstanceBlock* instance = nullptr) {
+  BOOL draw(Canvas& canvas, int controlId, RECT rect, UINT itemState = 0,
+            UINT action = ODA_DRAWENTIRE, UINT itemId = 0, ULONG_PTR itemData = 0,
+            InstanceBlock* instance = nullptr) {
     DRAWITEMSTRUCT item = {};
     item.CtlType = controlId == IDC_PATTERN_LIST ? ODT_LISTBOX : ODT_BUTTON;
     item.CtlID = controlId;
@@ -159,7 +158,7 @@ TEST_F(Drawing, GridShowsEachCellInsideItsLinesAndRemembersItsGeometry) {
   EXPECT_EQ(canvas.at(0, 0), kLightGrey);
   EXPECT_EQ(canvas.at(3 * d, 3 * d), kLightGrey);  // the lines end at n * d inclusive
   EXPECT_EQ(canvas.at(3 * d + 1, 3 * d), kWhite);
-  EXPECT_EQ(canvas.at(40, 40), kWhite);  // beyond the pattern's cells
+  EXPECT_EQ(canvas.at(40, 40), kWhite);      // beyond the pattern's cells
   EXPECT_EQ(canvas.at(65, 30), kLightGrey);  // the frame
   EXPECT_EQ(canvas.at(66, 30), kUnpainted);
 
@@ -362,7 +361,7 @@ TEST_F(Drawing, RgbSwatchHasShadowFaceAndFrame) {
   Canvas canvas(40, 40);
   draw(canvas, IDC_RGB_SWATCH, {0, 0, 34, 32});
   EXPECT_EQ(canvas.at(15, 15), RGB(10, 20, 30));
-  EXPECT_EQ(canvas.at(0, 15), kBlack);   // the face's frame
+  EXPECT_EQ(canvas.at(0, 15), kBlack);  // the face's frame
   EXPECT_EQ(canvas.at(31, 15), kBlack);
   EXPECT_EQ(canvas.at(15, 29), kBlack);
   EXPECT_EQ(canvas.at(33, 15), kBlack);  // the shadow
@@ -418,10 +417,10 @@ TEST_F(Drawing, ToolButtonsShowTheActiveImageWhenPressedOrCurrent) {
     int red;
   };
   const Case cases[] = {
-      {IDC_TOOL_PENCIL, TOOL_PENCIL, false, 11},   {IDC_TOOL_PENCIL, TOOL_ERASER, false, 10},
-      {IDC_TOOL_PENCIL, TOOL_ERASER, true, 11},    {IDC_TOOL_DROPPER, TOOL_DROPPER, false, 21},
-      {IDC_TOOL_DROPPER, TOOL_PENCIL, false, 20},  {IDC_TOOL_DROPPER, TOOL_PENCIL, true, 21},
-      {IDC_TOOL_ERASER, TOOL_ERASER, false, 31},   {IDC_TOOL_ERASER, TOOL_DROPPER, false, 30},
+      {IDC_TOOL_PENCIL, TOOL_PENCIL, false, 11},  {IDC_TOOL_PENCIL, TOOL_ERASER, false, 10},
+      {IDC_TOOL_PENCIL, TOOL_ERASER, true, 11},   {IDC_TOOL_DROPPER, TOOL_DROPPER, false, 21},
+      {IDC_TOOL_DROPPER, TOOL_PENCIL, false, 20}, {IDC_TOOL_DROPPER, TOOL_PENCIL, true, 21},
+      {IDC_TOOL_ERASER, TOOL_ERASER, false, 31},  {IDC_TOOL_ERASER, TOOL_DROPPER, false, 30},
       {IDC_TOOL_ERASER, TOOL_PENCIL, true, 31},
   };
   for (const Case& c : cases) {
@@ -450,8 +449,8 @@ TEST_F(Drawing, GenerateAndExpandButtonsChooseTheirImageWithoutFrame) {
       {IDC_EXPAND, false, false, 52},  {IDC_EXPAND, false, true, 53},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.control << " expanded " << c.expanded << " pressed "
-                                    << c.pressed);
+    SCOPED_TRACE(testing::Message()
+                 << c.control << " expanded " << c.expanded << " pressed " << c.pressed);
     state.expanded = c.expanded;
     Canvas canvas(30, 30);
     draw(canvas, c.control, {0, 0, 16, 16}, c.pressed ? ODS_SELECTED : 0, ODA_DRAWENTIRE, 0, 0,

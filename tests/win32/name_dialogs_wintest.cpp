@@ -1,9 +1,8 @@
 // The name dialogs and the about box, run modally on the test's thread and
 // steered from a second thread as a user would: typing into the edit field,
 // pressing OK, reading and closing the message boxes that come up.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <atomic>
 #include <cstring>
@@ -18,8 +17,8 @@
 #include "support/string_table.h"
 #include "ui/control_ids.h"
 #include "ui/editor_state.h"
-#include "ui/window_utils.h"
 #include "ui/win32/name_dialogs.h"
+#include "ui/window_utils.h"
 
 namespace {
 
@@ -29,7 +28,9 @@ struct Name {
     bytes[0] = static_cast<uint8_t>(text.size());
     std::memcpy(bytes + 1, text.data(), text.size());
   }
-  std::string text() const { return std::string(reinterpret_cast<const char*>(bytes + 1), bytes[0]); }
+  std::string text() const {
+    return std::string(reinterpret_cast<const char*>(bytes + 1), bytes[0]);
+  }
 };
 
 std::string textOf(HWND window) {
@@ -228,10 +229,11 @@ TEST_F(NameDialogs, NewCollectionRefusesNamesInOrderAndStaysOpen) {
   RECT client;
   GetClientRect(owner.window, &client);
   MapWindowPoints(owner.window, nullptr, reinterpret_cast<POINT*>(&client), 2);
-  const Point32 expected = centerPosition(
-      {client.left, client.top, client.right, client.bottom}, opening.place.right - opening.place.left,
-      opening.place.bottom - opening.place.top, GetSystemMetrics(SM_CXSIZE), true,
-      GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  const Point32 expected =
+      centerPosition({client.left, client.top, client.right, client.bottom},
+                     opening.place.right - opening.place.left,
+                     opening.place.bottom - opening.place.top, GetSystemMetrics(SM_CXSIZE), true,
+                     GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   EXPECT_EQ(opening.place.left, expected.x);
   EXPECT_EQ(opening.place.top, expected.y);
 
@@ -385,10 +387,10 @@ TEST_F(NameDialogs, AboutBoxClosesOnlyWithOk) {
   // Centred over the desktop, two thirds of a caption button left of centre.
   RECT desktop;
   GetClientRect(GetDesktopWindow(), &desktop);
-  const Point32 expected =
-      centerPosition({desktop.left, desktop.top, desktop.right, desktop.bottom},
-                     outer.right - outer.left, outer.bottom - outer.top, GetSystemMetrics(SM_CXSIZE),
-                     false, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  const Point32 expected = centerPosition(
+      {desktop.left, desktop.top, desktop.right, desktop.bottom}, outer.right - outer.left,
+      outer.bottom - outer.top, GetSystemMetrics(SM_CXSIZE), false, GetSystemMetrics(SM_CXSCREEN),
+      GetSystemMetrics(SM_CYSCREEN));
   EXPECT_EQ(outer.left, expected.x);
   EXPECT_EQ(outer.top, expected.y);
 }

@@ -1,9 +1,8 @@
 // The plug-in's resources as the Win32 loaders see them: bitmap sizes and
 // colours, cursor sizes and hot spots, and the dialog templates made into
 // real (hidden) dialogs. win_tests links the same resource script as the DLL.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstring>
 #include <string>
@@ -51,10 +50,9 @@ TEST(Resources, BitmapsHaveTheirSizes) {
   struct Case {
     int id, width, height;
   };
-  const Case cases[] = {{105, 188, 27}, {106, 208, 27}, {108, 16, 16}, {109, 16, 16},
-                        {110, 16, 16},  {111, 16, 16},  {112, 24, 20}, {113, 24, 20},
-                        {114, 27, 24},  {115, 27, 24},  {116, 24, 20}, {117, 24, 20},
-                        {118, 24, 20},  {119, 24, 20}};
+  const Case cases[] = {{105, 188, 27}, {106, 208, 27}, {108, 16, 16}, {109, 16, 16}, {110, 16, 16},
+                        {111, 16, 16},  {112, 24, 20},  {113, 24, 20}, {114, 27, 24}, {115, 27, 24},
+                        {116, 24, 20},  {117, 24, 20},  {118, 24, 20}, {119, 24, 20}};
   for (const Case& c : cases) {
     HBITMAP bitmap = loadBitmap(c.id);
     ASSERT_NE(bitmap, nullptr) << c.id;
@@ -210,8 +208,8 @@ class TemplateReader {
     for (WORD c = first; c != 0; c = word()) wide.push_back(static_cast<wchar_t>(c));
     if (wide.empty()) return "";
     char text[512] = {};
-    WideCharToMultiByte(1252, 0, wide.c_str(), static_cast<int>(wide.size()), text,
-                        sizeof text - 1, nullptr, nullptr);
+    WideCharToMultiByte(1252, 0, wide.c_str(), static_cast<int>(wide.size()), text, sizeof text - 1,
+                        nullptr, nullptr);
     return text;
   }
   void alignToDword(const BYTE* base) {
@@ -225,8 +223,8 @@ class TemplateReader {
 };
 
 std::string className(const std::string& raw) {
-  static const char* const ordinals[] = {"Button", "Edit", "Static", "ListBox", "ScrollBar",
-                                         "ComboBox"};
+  static const char* const ordinals[] = {"Button",  "Edit",      "Static",
+                                         "ListBox", "ScrollBar", "ComboBox"};
   if (raw.size() > 1 && raw[0] == '#') {
     const int n = std::stoi(raw.substr(1)) - 0x80;
     if (n >= 0 && n < 6) return ordinals[n];
@@ -429,7 +427,8 @@ TEST(Resources, PatternListKeepsTheOrderItIsGiven) {
   HWND list = GetDlgItem(dialog, IDC_PATTERN_LIST);
   // Byte order, as the core keeps it: «B» before «a», «Zebra» before «ähnlich».
   const char* names[] = {"B", "Zebra", "a", "\xE4hnlich"};
-  for (const char* name : names) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+  for (const char* name : names)
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
   for (int i = 0; i < 4; ++i) {
     char text[32] = {};
     SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
@@ -470,19 +469,18 @@ TEST(Resources, AboutBoxTemplate) {
   EXPECT_NE(t.style & DS_MODALFRAME, 0u);
   EXPECT_NE(t.style & WS_CAPTION, static_cast<DWORD>(WS_CAPTION));
   EXPECT_EQ(t.style & WS_SYSMENU, 0u);
-  checkControls(
-      t, {
-             {IDOK, "Button", "OK", 143, 81, 50, 14, BS_DEFPUSHBUTTON, 0, 0},
-             {IDC_BANNER_LEFT, "Static", "#106", 0, 0, 139, 17, SS_BITMAP, 0, 0},
-             {IDC_BANNER_FILL, "Static", "", 118, 0, 89, 17, SS_BLACKRECT, 0, 0},
-             {-1, "Static",
-              "Ein Zusatzmodul zur Erstellung von Dither-Mustern mit eingeschr\xE4nkten "
-              "Farbpaletten.",
-              14, 37, 138, 25, 0, 0, 0},
-             {-1, "Static", "v 1.1    (10.1.97)", 1, 92, 53, 8, 0, 0, 0},
-             {-1, "Static", "*", 14, 23, 172, 8, 0, 0, 0},
-             {-1, "Static", "*", 14, 67, 172, 8, 0, 0, 0},
-         });
+  checkControls(t, {
+                       {IDOK, "Button", "OK", 143, 81, 50, 14, BS_DEFPUSHBUTTON, 0, 0},
+                       {IDC_BANNER_LEFT, "Static", "#106", 0, 0, 139, 17, SS_BITMAP, 0, 0},
+                       {IDC_BANNER_FILL, "Static", "", 118, 0, 89, 17, SS_BLACKRECT, 0, 0},
+                       {-1, "Static",
+                        "Ein Zusatzmodul zur Erstellung von Dither-Mustern mit eingeschr\xE4nkten "
+                        "Farbpaletten.",
+                        14, 37, 138, 25, 0, 0, 0},
+                       {-1, "Static", "v 1.1    (10.1.97)", 1, 92, 53, 8, 0, 0, 0},
+                       {-1, "Static", "*", 14, 23, 172, 8, 0, 0, 0},
+                       {-1, "Static", "*", 14, 67, 172, 8, 0, 0, 0},
+                   });
   checkDialogCreates("DIALOG_ABOUT", t);
 }
 

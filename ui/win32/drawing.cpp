@@ -138,7 +138,8 @@ void drawCells(const RECT& rect, HDC context, EditorState& state, const PatternR
   }
   for (int x = 0; x < n; ++x) {
     for (int y = 0; y < n; ++y) {
-      RECT cell = {rect.left + x * d, rect.top + y * d, rect.left + x * d + d, rect.top + y * d + d};
+      RECT cell = {rect.left + x * d, rect.top + y * d, rect.left + x * d + d,
+                   rect.top + y * d + d};
       if (mode == GRID_MODE) {
         ++cell.left;
         ++cell.top;
@@ -157,8 +158,7 @@ void drawCells(const RECT& rect, HDC context, EditorState& state, const PatternR
 // Rebuilds patternBrush: the record's cells one pixel each, tiled from the
 // top-left corner of an 8x8 image (sizes 3, 5, 6, 7 cut at its edge). false
 // when the platform refuses the bitmap or the brush.
-bool makePatternBrush(const DRAWITEMSTRUCT* item, EditorState& state,
-                      const PatternRecord& record) {
+bool makePatternBrush(const DRAWITEMSTRUCT* item, EditorState& state, const PatternRecord& record) {
   const int n = clampSize(record.size);
   HBITMAP bitmap = CreateCompatibleBitmap(item->hDC, 8, 8);
   if (!bitmap) return false;
@@ -328,8 +328,8 @@ BOOL onDrawItem(const DRAWITEMSTRUCT* item, HWND window, int controlId, Instance
         drawImage(item, state.expanded ? instance->toggleExpandedPressedImage
                                        : instance->toggleCollapsedPressedImage);
       } else {
-        drawImage(item, state.expanded ? instance->toggleExpandedImage
-                                       : instance->toggleCollapsedImage);
+        drawImage(item,
+                  state.expanded ? instance->toggleExpandedImage : instance->toggleCollapsedImage);
       }
       break;
     default:
