@@ -204,3 +204,27 @@ TEST(EntryPoint, BlockNotMarkedByThisLoadFillsWithNothing) {
     EXPECT_EQ(run.fetchCalls, c.result == 0 ? 2 : 0);
   }
 }
+
+TEST(EntryPoint, FinishDeletesOnlyTheTwoGenerateImages) {
+  FakeHost host(4, 4, 3, Rect16{0, 0, 4, 4});
+  uint32_t slot = 0;
+  ASSERT_EQ(call(2, host, slot), 0);
+  auto* instance = static_cast<InstanceBlock*>(handleOf(slot)->data);
+  HBITMAP generate = CreateBitmap(4, 4, 1, 1, nullptr);
+  HBITMAP pressed = CreateBitmap(4, 4, 1, 1, nullptr);
+  HBITMAP pencil = CreateBitmap(4, 4, 1, 1, nullptr);
+  instance->generateImage = generate;
+  instance->generatePressedImage = pressed;
+  instance->pencilImage = pencil;
+  // No ParameterBlock: the preferences file is not touched.
+  EXPECT_EQ(call(5, host, slot), 0);
+  EXPECT_EQ(instance->generateImage, nullptr);
+  EXPECT_EQ(instance->generatePressedImage, nullptr);
+  EXPECT_EQ(GetObjectType(generate), 0u);
+  EXPECT_EQ(GetObjectType(pressed), 0u);
+  EXPECT_EQ(instance->pencilImage, pencil);
+  EXPECT_EQ(GetObjectType(pencil), static_cast<DWORD>(OBJ_BITMAP));
+  DeleteObject(pencil);
+  // A second finish finds nothing to delete.
+  EXPECT_EQ(call(5, host, slot), 0);
+}
