@@ -7,9 +7,9 @@
 #
 #   host_cli_test.sh HOST_EXE TEST_PLUGIN [REAL_PLUGIN]
 set -uo pipefail
-host_exe=$1
-test_plugin=$2
-real_plugin=${3:-}
+host_exe=$(realpath "$1")
+test_plugin=$(realpath "$2")
+real_plugin=${3:+$(realpath "$3")}
 here=$(cd "$(dirname "$0")/.." && pwd)
 wine_run="$here/scripts/wine-run"
 convert=/usr/bin/convert

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# patchwerk-host with the real plug-in and its dialog, steered by the dialog
+# driver (--accept presses "&Füllen" for a new user): a batch of two pairs,
+# the stop, fetch-failure and area paths through the real fill, and the
+# about box. Needs a display; exits 77 (skipped) without one.
+#
+#   host_real_test.sh HOST_EXE PLUGIN
+set -uo pipefail
+host_exe=$(realpath "$1")
+plugin=$(realpath "$2")
+here=$(cd "$(dirname "$0")/.." && pwd)
+wine_run="$here/scripts/wine-run"
+convert=/usr/bin/convert
+[ -x "$convert" ] || convert=convert
+if [ -z "${DISPLAY:-}" ]; then
+  echo "host_real: no display; skipped"
+  exit 77
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$host_exe" "$work/patchwerk-host.exe"
+cp "$plugin" "$work/Patchwerk.qpf"  # a fresh plug-in folder: a new user
+cd "$work" || exit 1
+
+passed=0 failed=0
+check() {
+  local what=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAILED: $what" >&2
+  fi
+}
+host() {
+  "$wine_run" patchwerk-host.exe "$@" >out 2>err
+  rc=$?
+  tr -d '\r' <out >out.n && mv out.n out
+  tr -d '\r' <err >err.n && mv err.n err
+}
+has() { grep -qF -- "$2" "$1" || { echo "  $1 lacks: $2" >&2; cat "$1" >&2; false; }; }
+status_is() { [ "$rc" -eq "$1" ] || { echo "  exit $rc, wanted $1" >&2; cat out err >&2; false; }; }
+absent() { [ ! -e "$1" ] || { echo "  $1 was written" >&2; false; }; }
+raw() { "$convert" "$1" -depth 8 rgb:-; }
+
+"$convert" -size 23x17 gradient:white-black PNG24:one.png
+"$convert" -size 9x5 xc:'rgb(1,2,3)' PNG24:two.png
+
+# The default pattern for a new user is generated for the host colour; the
+# second pair is filled with it again, without the dialog.
+host --accept --color 51,102,153 --trace batch.trace run one.png one_out.png two.png two_out.png
+check "batch through the real plug-in: exit 0" status_is 0
+check "batch: parameters and the dialog on the first pair only" \
+  [ "$(grep '^selector' batch.trace | tr '\n' ' ')" = \
+  "selector 1 -> 0 selector 2 -> 0 selector 3 -> 0 selector 5 -> 0 selector 2 -> 0 selector 3 -> 0 selector 5 -> 0 " ]
+raw one.png >one.raw
+raw one_out.png >one_out.raw
+check "batch: the first image is filled" bash -c '[ -s one_out.raw ] && ! cmp -s one.raw one_out.raw'
+# Both images start their tiling at the top-left corner, so the second is
+# the first's top-left 9 x 5 pixels.
+raw two_out.png >two.raw
+"$convert" one_out.png -crop 9x5+0+0 +repage -depth 8 rgb:- >one_crop.raw
+check "batch: the second image has the same pattern" \
+  bash -c '[ "$(stat -c %s two.raw)" = 135 ] && cmp -s one_crop.raw two.raw'
+check "batch: one fetch per strip, first at the top" has batch.trace "fetchAreas outputArea=0,0,"
+
+while read -r result options; do
+  rm -f failed_out.png
+  # shellcheck disable=SC2086
+  host --accept $options run one.png failed_out.png
+  check "$options: result $result" has out "result: $result"
+  check "$options: exit 1" status_is 1
+  check "$options: no output" absent failed_out.png
+done <<'EOF'
+-128 --stop-after 1
+-7 --fail-fetch 1,-7
+-30901 --area 0,0,4,24
+EOF
+
+host --accept --trace about.trace about
+check "about box, closed by the driver: exit 0" status_is 0
+check "about: selector 0 alone" [ "$(cat about.trace)" = "selector 0 -> 0" ]
+
+echo "host_real: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
