@@ -39,10 +39,11 @@ int insertPosition(uintptr_t wParam, size_t count) {
   return index;
 }
 
-bool sameFolded(const char* a, const char* b, size_t n) {
+uint8_t foldAscii(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c; }
+
+bool sameFolded(const char* a, const char* b, size_t n, uint8_t (*fold)(uint8_t)) {
   for (size_t i = 0; i < n; ++i) {
-    if (modelFoldCase(static_cast<uint8_t>(a[i])) != modelFoldCase(static_cast<uint8_t>(b[i])))
-      return false;
+    if (fold(static_cast<uint8_t>(a[i])) != fold(static_cast<uint8_t>(b[i]))) return false;
   }
   return true;
 }
@@ -122,13 +123,13 @@ intptr_t ModelList::send(unsigned message, uintptr_t wParam, intptr_t lParam) {
 int ModelCombo::find(int start, const char* text, bool exact) const {
   const size_t count = items.size();
   const size_t length = std::strlen(text);
-  if (count == 0) return -1;
+  if (count == 0 || length == 0) return -1;  // an empty text matches nothing
   size_t first = (start < -1 || start + 1 >= static_cast<int>(count)) ? 0 : static_cast<size_t>(start + 1);
   for (size_t n = 0; n < count; ++n) {
     const size_t i = (first + n) % count;
     const std::string& item = items[i];
-    if (exact ? item.size() == length && sameFolded(item.c_str(), text, length)
-              : item.size() >= length && sameFolded(item.c_str(), text, length))
+    if (exact ? item.size() == length && sameFolded(item.c_str(), text, length, modelFoldCase)
+              : item.size() >= length && sameFolded(item.c_str(), text, length, foldAscii))
       return static_cast<int>(i);
   }
   return -1;
@@ -155,7 +156,7 @@ intptr_t ModelCombo::send(unsigned message, uintptr_t wParam, intptr_t lParam) {
     case CBM_RESETCONTENT:
       items.clear();
       selected = -1;
-      return 0;
+      return 1;
     case CBM_GETCOUNT:
       return static_cast<intptr_t>(count);
     case CBM_GETCURSEL:

@@ -80,7 +80,8 @@ TEST(ModelCombo, SelectStringSearchesFromTheNextItemWrappingByPrefix) {
     intptr_t exact;
   } cases[] = {
       {-1, "apfel", 0, 0}, {0, "apfel", 2, 0},   {2, "APFEL", 0, 0},  {1, "bir", 1, -1},
-      {-1, "\xE4pfel", 3, 3}, {3, "apfelmus", 2, 2}, {-1, "Kirsche", -1, -1},
+      // The prefix search folds only A..Z; the exact one folds umlauts too.
+      {-1, "\xE4pfel", -1, 3}, {3, "apfelmus", 2, 2}, {-1, "Kirsche", -1, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
