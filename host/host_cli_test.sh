@@ -21,33 +21,7 @@ cp "$host_exe" "$work/patchwerk-host.exe"
 cp "$test_plugin" "$work/TestFill.qpf"
 cd "$work" || exit 1
 
-passed=0 failed=0
-check() {  # description, then a command that must succeed
-  local what=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $what" >&2
-  fi
-}
-
-# Runs the host in the work folder; leaves out, err and rc.
-host() {
-  "$wine_run" patchwerk-host.exe "$@" >out 2>err
-  rc=$?
-  tr -d '\r' <out >out.n && mv out.n out
-  tr -d '\r' <err >err.n && mv err.n err
-}
-
-has() { grep -qF -- "$2" "$1" || { echo "  $1 lacks: $2" >&2; cat "$1" >&2; false; }; }
-lacks() { ! grep -qF -- "$2" "$1" || { echo "  $1 has: $2" >&2; false; }; }
-status_is() { [ "$rc" -eq "$1" ] || { echo "  exit $rc, wanted $1" >&2; cat out err >&2; false; }; }
-absent() { [ ! -e "$1" ] || { echo "  $1 was written" >&2; false; }; }
-
-# Raw pixels of a file as ImageMagick reads them: gray, rgb or rgba.
-raw() { "$convert" "$1" -depth 8 "$2:-"; }
+. "$here/host/cli_test_lib.sh"
 
 # Writes the expected raw pixels: the input's, with rows T..B-1 and columns
 # L..R-1 set to the given plane bytes.

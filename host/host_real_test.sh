@@ -23,27 +23,7 @@ cp "$host_exe" "$work/patchwerk-host.exe"
 cp "$plugin" "$work/Patchwerk.qpf"  # a fresh plug-in folder: a new user
 cd "$work" || exit 1
 
-passed=0 failed=0
-check() {
-  local what=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $what" >&2
-  fi
-}
-host() {
-  "$wine_run" patchwerk-host.exe "$@" >out 2>err
-  rc=$?
-  tr -d '\r' <out >out.n && mv out.n out
-  tr -d '\r' <err >err.n && mv err.n err
-}
-has() { grep -qF -- "$2" "$1" || { echo "  $1 lacks: $2" >&2; cat "$1" >&2; false; }; }
-status_is() { [ "$rc" -eq "$1" ] || { echo "  exit $rc, wanted $1" >&2; cat out err >&2; false; }; }
-absent() { [ ! -e "$1" ] || { echo "  $1 was written" >&2; false; }; }
-raw() { "$convert" "$1" -depth 8 rgb:-; }
+. "$here/host/cli_test_lib.sh"
 
 "$convert" -size 23x17 gradient:white-black PNG24:one.png
 "$convert" -size 9x5 xc:'rgb(1,2,3)' PNG24:two.png
