@@ -17,6 +17,8 @@ void reverseBytes32(void* value);
 // Reads a whole collection from bytes into a new block (count records, fresh
 // ids from state.nextId); the shared heart of readCollection, also fuzzed.
 // Shows the version message through dialog when the version is above 2.
+// Counts, name lengths and sizes are brought into their ranges, so any bytes
+// give valid records. 0, or -108 (no records) when the block cannot be had.
 int16_t parseCollection(Port& dialog, EditorState& state, const uint8_t* bytes, int32_t size,
                         const char* fileName, PatternRecord*& records, int32_t& count);
 

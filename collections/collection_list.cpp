@@ -82,7 +82,7 @@ bool sameFolded(const char* a, const char* b) {
   }
 }
 
-// The entry whose display name equals text, by `equal`; its position in pos.
+// The first entry whose display name equals text by `equal`, and its position.
 template <typename Equal>
 CollectionEntry* findByDisplayName(EditorState& state, const char* text, int16_t& position,
                                    Equal equal) {
