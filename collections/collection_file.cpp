@@ -125,7 +125,11 @@ int16_t readCollection(Port& dialog, EditorState& state) {
   if (!entry || !collectionPath(state, entry->fileName, "", path, sizeof path))
     return RESULT_FILE_ERROR;
   FileHandle* file = openFile(path, "rb");
-  if (!file) return RESULT_FILE_ERROR;
+  if (!file) {
+    // A missing file holds nothing to lose; one that is there does.
+    entry->readFailed = pathExists(path) ? 1 : 0;
+    return RESULT_FILE_ERROR;
+  }
 
   // The whole file in one read; the parse works from memory.
   int32_t size = 0;
@@ -136,8 +140,9 @@ int16_t readCollection(Port& dialog, EditorState& state) {
 
   PatternRecord* records = nullptr;
   int32_t count = 0;
-  parseCollection(dialog, state, bytes, got, entry->fileName, records, count);
+  const int16_t parsed = parseCollection(dialog, state, bytes, got, entry->fileName, records, count);
   freeBlock(bytes);
+  entry->readFailed = got < size || parsed != 0 ? 1 : 0;
   state.patterns = records;
   state.patternCount = count;
 
@@ -164,6 +169,9 @@ int16_t writeCollection(Port& dialog, EditorState& state, bool ask) {
       return 0;
     }
   }
+
+  // What the file holds was never read: writing would lose it.
+  if (entry->readFailed) return RESULT_FILE_ERROR;
 
   // The old file is replaced only once the new one is complete, so a full
   // disk or a failed close never costs the collection that was there.

@@ -357,16 +357,50 @@ TEST_F(CollectionFile, MissingFileIsAnEmptyCollection) {
   EXPECT_EQ(entry->dirty, 0);  // reading leaves the flag alone
 }
 
-TEST_F(CollectionFile, NoMemoryGivesAnEmptyCollection) {
+// Without memory the collection reads as empty; its file keeps what it holds:
+// a save is refused until a read succeeds (answering No still discards).
+TEST_F(CollectionFile, NoMemoryGivesAnEmptyCollectionThatIsNotSavedOverItsFile) {
   const std::string bytes = be32(2) + recordBytes("A", 2);
+  ASSERT_TRUE(writeWholeFile(file, bytes));
   for (long at : {1L, 2L}) {  // the file's bytes, then the records
-    ASSERT_TRUE(writeWholeFile(file, bytes));
     failAllocationAt(at);
     EXPECT_EQ(readCollection(port, state), 0) << at;
     failAllocationAt(0);
     EXPECT_EQ(state.patternCount, 0) << at;
     EXPECT_EQ(port.listCount(), 0) << at;
+    EXPECT_EQ(entry->readFailed, 1) << at;
+    makePatterns({"Neu"});
+    EXPECT_EQ(writeCollection(port, state, false), -23) << at;
+    EXPECT_EQ(fileBytes(), bytes) << at;
+    EXPECT_EQ(entry->dirty, 1) << at;
   }
+  port.boxAnswers = {ANSWER_NO};
+  EXPECT_EQ(writeCollection(port, state, true), 0);
+  EXPECT_EQ(entry->dirty, 0);
+  ASSERT_EQ(readCollection(port, state), 0);
+  EXPECT_EQ(entry->readFailed, 0);
+  EXPECT_EQ(state.patternCount, 1);
+  makePatterns({"Neu"});
+  EXPECT_EQ(writeCollection(port, state, false), 0);
+}
+
+TEST_F(CollectionFile, FileThatWouldNotOpenIsNotSavedOver) {
+  const std::string bytes = be32(2) + recordBytes("A", 2);
+  ASSERT_TRUE(writeWholeFile(file, bytes));
+  fileFaults.failOpenAt = 1;
+  EXPECT_EQ(readCollection(port, state), -23);
+  EXPECT_EQ(entry->readFailed, 1);
+  makePatterns({"Neu"});
+  EXPECT_EQ(writeCollection(port, state, false), -23);
+  EXPECT_EQ(fileBytes(), bytes);
+
+  // A missing file holds nothing: the collection is saved.
+  TempFolder::removeAll(file);
+  EXPECT_EQ(readCollection(port, state), -23);
+  EXPECT_EQ(entry->readFailed, 0);
+  makePatterns({"Neu"});
+  EXPECT_EQ(writeCollection(port, state, false), 0);
+  EXPECT_EQ(fileBytes().size(), 816u);
 }
 
 TEST_F(CollectionFile, ParseAcceptsAnyBytes) {

@@ -12,6 +12,10 @@ struct CollectionEntry {
   CollectionEntry* next;
   char fileName[256];  // with ".col", without folder; at most 255 characters
   int32_t dirty;       // 1 while the patterns in memory differ from the file
+  // 1 after a read that could not take in what the file holds (no memory, a
+  // read error, or a file that is there but would not open): saving then
+  // would replace patterns never read, so it is refused until a read succeeds.
+  int32_t readFailed;
 };
 
 void appendCollection(EditorState& state, CollectionEntry* entry);

@@ -88,13 +88,18 @@ int16_t writePreferenceLine(FileHandle* file, const char* key, const uint8_t* va
 }
 
 int16_t writePreferences(const char* folder, const uint8_t* lastCollection) {
+  // Written beside the old file, which is replaced only by a complete one.
   char path[kPathCapacity];
+  char temporary[kPathCapacity + 8];
   if (!preferencesPath(folder, path)) return RESULT_FILE_ERROR;
-  FileHandle* file = openFile(path, "w");
+  std::snprintf(temporary, sizeof temporary, "%s.tmp", path);
+  FileHandle* file = openFile(temporary, "w");
   if (!file) return RESULT_FILE_ERROR;
   static const uint8_t kNone[1] = {0};
   int16_t result = writePreferenceLine(file, kLastCollectionKey, lastCollection ? lastCollection : kNone);
   if (closeFile(file) != 0) result = RESULT_FILE_ERROR;
+  if (result == 0 && !replaceFile(temporary, path)) result = RESULT_FILE_ERROR;
+  if (result != 0) removeFile(temporary);
   return result;
 }
 

@@ -103,18 +103,26 @@ TEST(Preferences, LongLineIsReadWhole) {
   EXPECT_EQ(text(back), name);
 }
 
-TEST(Preferences, FailedWriteIsReported) {
+TEST(Preferences, FailedWriteIsReportedAndKeepsTheOldFile) {
   TempFolder folder;
+  const std::string path = folder.file("Patchwerk-Voreinstellungen");
   uint8_t name[256];
   setPString(name, "Sammlung");
   fileFaults = {};
   fileFaults.failOpenAt = 1;
   EXPECT_EQ(writePreferences(folder.path.c_str(), name), -23);
-  EXPECT_FALSE(fileThere(folder.file("Patchwerk-Voreinstellungen")));
-  fileFaults.failWriteAt = 1;
-  EXPECT_EQ(writePreferences(folder.path.c_str(), name), -23);
-  fileFaults.failCloseAt = 1;
-  EXPECT_EQ(writePreferences(folder.path.c_str(), name), -23);
+  EXPECT_FALSE(fileThere(path));
+  ASSERT_TRUE(writeWholeFile(path, "LastCollection: Alt\n"));
+  for (long FileFaults::*fault : {&FileFaults::failWriteAt, &FileFaults::failCloseAt,
+                                   &FileFaults::failReplaceAt}) {
+    fileFaults = {};
+    fileFaults.*fault = 1;
+    EXPECT_EQ(writePreferences(folder.path.c_str(), name), -23);
+    std::string bytes;
+    ASSERT_TRUE(readWholeFile(path, bytes));
+    EXPECT_EQ(bytes, "LastCollection: Alt\n");
+    EXPECT_EQ(folderNames(folder.path), std::vector<std::string>{"Patchwerk-Voreinstellungen"});
+  }
   fileFaults = {};
   EXPECT_EQ(writePreferences((folder.path + "/fehlt").c_str(), name), -23);
 }
