@@ -43,7 +43,8 @@ void insertDisplayName(Port& dialog, int position, const CollectionEntry& entry)
 }
 
 void warn(Port& dialog, const char* text) {
-  dialog.messageBox(BoxOwner::Dialog, text, loadText2(STR_ERROR_CAPTION), BOX_OK | BOX_ICON_WARNING);
+  dialog.messageBox(BoxOwner::Dialog, text, loadText2(STR_ERROR_CAPTION),
+                    BOX_OK | BOX_ICON_WARNING);
 }
 
 // A name from the dialog, cut so that it and ".col" fit into fileName.
@@ -201,9 +202,9 @@ void renameCollection(Port& dialog, EditorState& state) {
   const char* newName = reinterpret_cast<char*>(name);
   char oldPath[kCollectionPathCapacity];
   char newPath[kCollectionPathCapacity];
-  const bool fits = collectionPath(state, entry->fileName, "", oldPath, sizeof oldPath) &&
-                    collectionPath(state, newName, loadText2(STR_COLLECTION_EXTENSION), newPath,
-                                   sizeof newPath);
+  const bool fits =
+      collectionPath(state, entry->fileName, "", oldPath, sizeof oldPath) &&
+      collectionPath(state, newName, loadText2(STR_COLLECTION_EXTENSION), newPath, sizeof newPath);
   if (!fits || !renameFile(oldPath, newPath)) {
     char text[kCollectionPathCapacity * 2 + 64];
     std::snprintf(text, sizeof text, loadText(STR_CANNOT_RENAME), oldPath, newPath);

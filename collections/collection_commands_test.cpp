@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "collections/collection_scenarios.h"
-#include "tests/temp_folder.h"
 #include "support/memory.h"
+#include "tests/temp_folder.h"
 #include "ui/model_port.h"
 
 namespace {
@@ -21,7 +21,8 @@ struct ModelHarness : Harness {
   }
   std::vector<std::string>& namesShown() override { return model.collectionNamesShown; }
   int unusedOrMissingAnswers() override {
-    return model.unscripted + static_cast<int>(model.boxAnswers.size() + model.collectionNames.size());
+    return model.unscripted +
+           static_cast<int>(model.boxAnswers.size() + model.collectionNames.size());
   }
   std::vector<ModelPosted> takePosted() override { return model.takePosted(); }
   std::string folder() override { return temp.path; }

@@ -27,13 +27,15 @@ constexpr int32_t kLongHeader = 24;  // version, count, 16 bytes nobody reads
 constexpr const char* kSaveFileName = "Patchwerk-Speichern.tmp";
 
 int32_t bigEndian32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
-                              static_cast<uint32_t>(p[2]) << 8 | p[3]);
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 24 |
+                              static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
+                              p[3]);
 }
 
 int32_t littleEndian32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[2]) << 16 |
-                              static_cast<uint32_t>(p[1]) << 8 | p[0]);
+  return static_cast<int32_t>(static_cast<uint32_t>(p[3]) << 24 |
+                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 |
+                              p[0]);
 }
 
 void showVersionMessage(Port& dialog, const char* fileName) {
@@ -140,7 +142,8 @@ int16_t readCollection(Port& dialog, EditorState& state) {
 
   PatternRecord* records = nullptr;
   int32_t count = 0;
-  const int16_t parsed = parseCollection(dialog, state, bytes, got, entry->fileName, records, count);
+  const int16_t parsed =
+      parseCollection(dialog, state, bytes, got, entry->fileName, records, count);
   freeBlock(bytes);
   entry->readFailed = got < size || parsed != 0 ? 1 : 0;
   state.patterns = records;

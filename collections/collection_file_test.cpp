@@ -70,8 +70,11 @@ std::string hex(const std::string& bytes) {
 TEST(CollectionByteOrder, ReverseBytes32) {
   const struct {
     uint32_t in, out;
-  } cases[] = {{0x12345678u, 0x78563412u}, {0xFFFFFFFFu, 0xFFFFFFFFu}, {1u, 0x01000000u},
-               {0x80000000u, 0x00000080u}, {0u, 0u}};
+  } cases[] = {{0x12345678u, 0x78563412u},
+               {0xFFFFFFFFu, 0xFFFFFFFFu},
+               {1u, 0x01000000u},
+               {0x80000000u, 0x00000080u},
+               {0u, 0u}};
   for (const auto& c : cases) {
     uint32_t v = c.in;
     reverseBytes32(&v);
@@ -88,7 +91,8 @@ TEST(CollectionByteOrder, ConvertTwiceGivesTheRecordsBack) {
   EXPECT_NE(std::memcmp(copy, records, sizeof records), 0);
   // Only the id, the size and the 64 colour indices are turned round.
   EXPECT_EQ(std::memcmp(copy[1].name, records[1].name, 32), 0);
-  EXPECT_EQ(std::memcmp(copy[1].cells.cells[5].cellColor, records[1].cells.cells[5].cellColor, 8), 0);
+  EXPECT_EQ(std::memcmp(copy[1].cells.cells[5].cellColor, records[1].cells.cells[5].cellColor, 8),
+            0);
   EXPECT_EQ(records[1].reserved, copy[1].reserved);
   convertRecordOrder(records, 2);
   EXPECT_EQ(std::memcmp(copy, records, sizeof records), 0);
@@ -265,8 +269,18 @@ TEST_F(CollectionFile, FileSizes) {
   struct {
     size_t size;
     int32_t count;
-  } cases[] = {{0, 0},   {1, 0},   {3, 0},   {4, 0},   {5, 0},    {4 + 808, 0}, {4 + 809, 1},
-               {4 + 811, 1}, {4 + 812, 1}, {4 + 812 + 808, 1}, {4 + 812 + 809, 2}, {4 + 812 + 811, 2}};
+  } cases[] = {{0, 0},
+               {1, 0},
+               {3, 0},
+               {4, 0},
+               {5, 0},
+               {4 + 808, 0},
+               {4 + 809, 1},
+               {4 + 811, 1},
+               {4 + 812, 1},
+               {4 + 812 + 808, 1},
+               {4 + 812 + 809, 2},
+               {4 + 812 + 811, 2}};
   for (const auto& c : cases) {
     const std::string whole = be32(2) + one + one;
     ASSERT_EQ(readBytes(whole.substr(0, c.size)), 0) << c.size;
@@ -322,10 +336,9 @@ TEST_F(CollectionFile, RoundTripSortsAndGivesFreshIds) {
     EXPECT_EQ(pstringText(r.name), order[i]);
     EXPECT_EQ(port.patternList.items[i].text, order[i]);
     EXPECT_EQ(port.patternList.items[i].data, r.id);
-    const PatternRecord* w =
-        std::find_if(written, written + 4, [&](const PatternRecord& x) {
-          return pstringText(x.name) == order[i];
-        });
+    const PatternRecord* w = std::find_if(written, written + 4, [&](const PatternRecord& x) {
+      return pstringText(x.name) == order[i];
+    });
     ASSERT_NE(w, written + 4);
     EXPECT_EQ(std::memcmp(&w->cells, &r.cells, sizeof r.cells), 0);
     EXPECT_EQ(r.size, w->size);
@@ -412,8 +425,8 @@ TEST_F(CollectionFile, ParseAcceptsAnyBytes) {
     std::vector<uint8_t> exact(bytes.begin(), bytes.begin() + n);  // no slack behind it
     PatternRecord* records = nullptr;
     int32_t count = -1;
-    EXPECT_EQ(parseCollection(port, state, exact.data(), static_cast<int32_t>(n), "x.col",
-                              records, count),
+    EXPECT_EQ(parseCollection(port, state, exact.data(), static_cast<int32_t>(n), "x.col", records,
+                              count),
               0);
     for (int32_t i = 0; i < count; ++i) {
       EXPECT_LE(records[i].name[0], 31);

@@ -154,9 +154,9 @@ TEST_F(CollectionList, FindByDisplayName) {
     const char* name;
     int16_t position;
   } cases[] = {
-      {"Sammlung", 0}, {"Sammlung.col", 0}, {"sammlung", -1}, {"SAMMLUNG", -1},
-      {"a", 1},        {"a.col", 1},        {"a.b", 2},       {"a.b.col", 2},
-      {"a.x", 1},  // with its extension cut off
+      {"Sammlung", 0}, {"Sammlung.col", 0}, {"sammlung", -1}, {"SAMMLUNG", -1}, {"a", 1},
+      {"a.col", 1},    {"a.b", 2},          {"a.b.col", 2},   {"a.x", 1},  // with its extension cut
+                                                                           // off
       {"", -1},        {"b", -1},
   };
   for (const auto& c : cases) {
@@ -170,8 +170,12 @@ TEST_F(CollectionList, FindByDisplayName) {
 TEST_F(CollectionList, NameTakenIgnoresLetterCaseAsTheFileSystemDoes) {
   addEntry("Sammlung.col");
   addEntry("\xC4rger.col");  // Ärger
-  addEntry("Stra\xDF" "e.col");  // Straße
-  addEntry("\x8A" "koda.col");  // Škoda
+  addEntry(
+      "Stra\xDF"
+      "e.col");  // Straße
+  addEntry(
+      "\x8A"
+      "koda.col");  // Škoda
   struct {
     const char* name;
     bool taken;
@@ -180,11 +184,15 @@ TEST_F(CollectionList, NameTakenIgnoresLetterCaseAsTheFileSystemDoes) {
       {"sammlung", true},
       {"SAMMLUNG", true},
       {"Sammlung.col", true},
-      {"\xE4rger", true},   // ärger
+      {"\xE4rger", true},  // ärger
       {"\xE4RGER", true},
-      {"STRASSE", false},   // ß has no capital in the file system's table
-      {"STRA\xDF" "E", true},
-      {"\x9A" "koda", true},  // škoda
+      {"STRASSE", false},  // ß has no capital in the file system's table
+      {"STRA\xDF"
+       "E",
+       true},
+      {"\x9A"
+       "koda",
+       true},  // škoda
       {"Sammlung2", false},
       {"Neue Sammlung", false},
   };
@@ -210,7 +218,7 @@ TEST(CollectionNames, FoldLetterCase) {
     EXPECT_EQ(foldLetterCase(f), f) << c;  // folding twice changes nothing more
     if (f != c) ++pairs;
   }
-  EXPECT_EQ(pairs, 26 + 30 + 4);  // A..Z, À..Þ without ×, Š Œ Ž Ÿ
+  EXPECT_EQ(pairs, 26 + 30 + 4);          // A..Z, À..Þ without ×, Š Œ Ž Ÿ
   EXPECT_EQ(foldLetterCase(0xDF), 0xDF);  // ß
   EXPECT_EQ(foldLetterCase(0xD7), 0xD7);  // ×
   EXPECT_EQ(foldLetterCase(0x9F), 0xFF);  // Ÿ

@@ -286,8 +286,10 @@ inline void sixtyCollectionsAreTheLimit(Harness& h) {
   d.chooseFromEnd(3);  // 60: refuses
   EXPECT_TRUE(h.namesShown().empty());
   ASSERT_EQ(h.boxes().size(), 1u);
-  expectBox(h.boxes()[0], "Sie k\xF6nnen h\xF6" "chstens 60 Sammlungen haben.", "FEHLER",
-            BOX_OK | BOX_ICON_WARNING, BoxOwner::Dialog);
+  expectBox(h.boxes()[0],
+            "Sie k\xF6nnen h\xF6"
+            "chstens 60 Sammlungen haben.",
+            "FEHLER", BOX_OK | BOX_ICON_WARNING, BoxOwner::Dialog);
   EXPECT_EQ(d.entryNames().size(), 60u);
   EXPECT_EQ(d.comboCount(), 64);
   EXPECT_EQ(d.comboSelection(), d.state.currentCollectionIndex);
@@ -373,10 +375,10 @@ inline void failedRenameNamesBothPaths(Harness& h) {
   h.answerName(true, "Belegt");
   d.chooseFromEnd(2);
   ASSERT_EQ(h.boxes().size(), 1u);
-  expectBox(h.boxes()[0],
-            "'" + d.path("Apfel.col") + "' kann nicht '" + d.path("Belegt.col") +
-                "' umbenannt werden",
-            "FEHLER", BOX_OK | BOX_ICON_WARNING, BoxOwner::Dialog);
+  expectBox(
+      h.boxes()[0],
+      "'" + d.path("Apfel.col") + "' kann nicht '" + d.path("Belegt.col") + "' umbenannt werden",
+      "FEHLER", BOX_OK | BOX_ICON_WARNING, BoxOwner::Dialog);
   EXPECT_EQ(d.current(), "Apfel.col");
   EXPECT_EQ(d.bytesOf("Belegt.col"), "x");
   EXPECT_EQ(d.comboItems(), d.expectedCombo());
@@ -524,8 +526,10 @@ inline void failedSaveKeepsTheUserInTheUnsavedCollection(Harness& h) {
     fileFaults = {};
     fileFaults.*c.fault = 1;
     h.answerBox(ANSWER_OK);
-    if (c.fromEnd) d.chooseFromEnd(c.fromEnd);
-    else d.choose(d.positionOf("Birne"));
+    if (c.fromEnd)
+      d.chooseFromEnd(c.fromEnd);
+    else
+      d.choose(d.positionOf("Birne"));
     ASSERT_EQ(h.boxes().size(), 1u) << c.what;
     expectBox(h.boxes()[0], "Die Sammlung 'Apfel.col' konnte nicht gespeichert werden.", "FEHLER",
               BOX_OK | BOX_ICON_WARNING, BoxOwner::Dialog);
@@ -585,26 +589,26 @@ inline void roundTripKeepsEveryByte(Harness& h) {
 // One test per scenario for a fixture that has a harness `h`.
 #define COLLECTION_SCENARIO_TEST(Fixture, Name) \
   TEST_F(Fixture, Name) { collection_scenarios::Name(h); }
-#define COLLECTION_SCENARIO_TESTS(Fixture)                                               \
-  COLLECTION_SCENARIO_TEST(Fixture, emptyFolderStartsWithTheDefaultCollection)           \
-  COLLECTION_SCENARIO_TEST(Fixture, rememberedCollectionIsOpened)                        \
-  COLLECTION_SCENARIO_TEST(Fixture, unknownRememberedNameOpensTheFirstCollection)        \
+#define COLLECTION_SCENARIO_TESTS(Fixture)                                                 \
+  COLLECTION_SCENARIO_TEST(Fixture, emptyFolderStartsWithTheDefaultCollection)             \
+  COLLECTION_SCENARIO_TEST(Fixture, rememberedCollectionIsOpened)                          \
+  COLLECTION_SCENARIO_TEST(Fixture, unknownRememberedNameOpensTheFirstCollection)          \
   COLLECTION_SCENARIO_TEST(Fixture, newCollectionGoesBeforeTheSeparatorAndIsWrittenAtOnce) \
-  COLLECTION_SCENARIO_TEST(Fixture, sixtyCollectionsAreTheLimit)                         \
-  COLLECTION_SCENARIO_TEST(Fixture, newCollectionNeverTakesAnExistingName)               \
-  COLLECTION_SCENARIO_TEST(Fixture, longNameIsCutToFitTheFileName)                       \
-  COLLECTION_SCENARIO_TEST(Fixture, renameReplacesTheItemAtItsPosition)                  \
-  COLLECTION_SCENARIO_TEST(Fixture, renameMayChangeTheCaseButNotKeepTheName)             \
-  COLLECTION_SCENARIO_TEST(Fixture, failedRenameNamesBothPaths)                          \
-  COLLECTION_SCENARIO_TEST(Fixture, cancelledRenameChangesNothing)                       \
-  COLLECTION_SCENARIO_TEST(Fixture, deleteRemovesTheItemAndOpensTheFirstCollection)      \
-  COLLECTION_SCENARIO_TEST(Fixture, deleteAnsweredNoKeepsEverything)                     \
-  COLLECTION_SCENARIO_TEST(Fixture, deleteThatFailsKeepsTheCollection)                   \
-  COLLECTION_SCENARIO_TEST(Fixture, deletingTheLastCollectionMakesTheDefaultOneAgain)    \
-  COLLECTION_SCENARIO_TEST(Fixture, separatorKeepsTheCollectionAndItsItem)               \
-  COLLECTION_SCENARIO_TEST(Fixture, choosingACollectionWritesTheCurrentOneFirst)         \
-  COLLECTION_SCENARIO_TEST(Fixture, failedSaveKeepsTheUserInTheUnsavedCollection)        \
-  COLLECTION_SCENARIO_TEST(Fixture, renameAfterAFailedSaveKeepsThePatterns)              \
+  COLLECTION_SCENARIO_TEST(Fixture, sixtyCollectionsAreTheLimit)                           \
+  COLLECTION_SCENARIO_TEST(Fixture, newCollectionNeverTakesAnExistingName)                 \
+  COLLECTION_SCENARIO_TEST(Fixture, longNameIsCutToFitTheFileName)                         \
+  COLLECTION_SCENARIO_TEST(Fixture, renameReplacesTheItemAtItsPosition)                    \
+  COLLECTION_SCENARIO_TEST(Fixture, renameMayChangeTheCaseButNotKeepTheName)               \
+  COLLECTION_SCENARIO_TEST(Fixture, failedRenameNamesBothPaths)                            \
+  COLLECTION_SCENARIO_TEST(Fixture, cancelledRenameChangesNothing)                         \
+  COLLECTION_SCENARIO_TEST(Fixture, deleteRemovesTheItemAndOpensTheFirstCollection)        \
+  COLLECTION_SCENARIO_TEST(Fixture, deleteAnsweredNoKeepsEverything)                       \
+  COLLECTION_SCENARIO_TEST(Fixture, deleteThatFailsKeepsTheCollection)                     \
+  COLLECTION_SCENARIO_TEST(Fixture, deletingTheLastCollectionMakesTheDefaultOneAgain)      \
+  COLLECTION_SCENARIO_TEST(Fixture, separatorKeepsTheCollectionAndItsItem)                 \
+  COLLECTION_SCENARIO_TEST(Fixture, choosingACollectionWritesTheCurrentOneFirst)           \
+  COLLECTION_SCENARIO_TEST(Fixture, failedSaveKeepsTheUserInTheUnsavedCollection)          \
+  COLLECTION_SCENARIO_TEST(Fixture, renameAfterAFailedSaveKeepsThePatterns)                \
   COLLECTION_SCENARIO_TEST(Fixture, roundTripKeepsEveryByte)
 
 #endif

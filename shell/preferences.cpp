@@ -34,7 +34,8 @@ void parseLine(const char* line, int32_t length, uint8_t* result) {
   const int32_t valueLength = length - at;
   if (valueLength <= 0) return;  // an earlier value stays
   const int32_t wanted = static_cast<int32_t>(std::strlen(kLastCollectionKey));
-  if (keyLength != wanted || std::memcmp(line, kLastCollectionKey, static_cast<size_t>(wanted)) != 0)
+  if (keyLength != wanted ||
+      std::memcmp(line, kLastCollectionKey, static_cast<size_t>(wanted)) != 0)
     return;
   const int32_t n = valueLength > 255 ? 255 : valueLength;  // what a PString holds
   std::memcpy(result + 1, line + at, static_cast<size_t>(n));
@@ -47,7 +48,8 @@ void parsePreferences(const char* text, int32_t length, uint8_t* lastCollection)
   int32_t at = 0;
   while (text && at < length && text[at] != 0) {  // a line that begins with a zero byte ends it all
     const void* newline = std::memchr(text + at, '\n', static_cast<size_t>(length - at));
-    const int32_t end = newline ? static_cast<int32_t>(static_cast<const char*>(newline) - text) : length;
+    const int32_t end =
+        newline ? static_cast<int32_t>(static_cast<const char*>(newline) - text) : length;
     // A zero byte inside the line ends its text.
     const void* zero = std::memchr(text + at, 0, static_cast<size_t>(end - at));
     int32_t lineEnd = zero ? static_cast<int32_t>(static_cast<const char*>(zero) - text) : end;
@@ -96,7 +98,8 @@ int16_t writePreferences(const char* folder, const uint8_t* lastCollection) {
   FileHandle* file = openFile(temporary, "w");
   if (!file) return RESULT_FILE_ERROR;
   static const uint8_t kNone[1] = {0};
-  int16_t result = writePreferenceLine(file, kLastCollectionKey, lastCollection ? lastCollection : kNone);
+  int16_t result =
+      writePreferenceLine(file, kLastCollectionKey, lastCollection ? lastCollection : kNone);
   if (closeFile(file) != 0) result = RESULT_FILE_ERROR;
   if (result == 0 && !replaceFile(temporary, path)) result = RESULT_FILE_ERROR;
   if (result != 0) removeFile(temporary);

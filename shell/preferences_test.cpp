@@ -11,7 +11,9 @@
 #include "tests/temp_folder.h"
 
 namespace {
-std::string text(const uint8_t* s) { return std::string(reinterpret_cast<const char*>(s + 1), s[0]); }
+std::string text(const uint8_t* s) {
+  return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+}
 
 std::string parse(const std::string& file, const std::string& before = "") {
   uint8_t name[256];
@@ -37,7 +39,8 @@ TEST(Preferences, LinesOfTheFile) {
       {"key behind a space", " LastCollection: Muster\n", ""},
       {"only spaces keep the earlier value", "LastCollection: A\nLastCollection:   \n", "A"},
       {"a later line replaces an earlier one", "LastCollection: A\nLastCollection: B\n", "B"},
-      {"other keys and lines without a colon", "Farbe: rot\nohne Doppelpunkt\nLastCollection: C\n", "C"},
+      {"other keys and lines without a colon", "Farbe: rot\nohne Doppelpunkt\nLastCollection: C\n",
+       "C"},
       {"the last line without a newline keeps its last character", "LastCollection: Muster",
        "Muster"},
       {"a CR before the newline goes", "LastCollection: Muster\r\n", "Muster"},
@@ -48,8 +51,8 @@ TEST(Preferences, LinesOfTheFile) {
       {"a zero byte ends the text of its line", std::string("LastCollection: A\0B\n", 20), "A"},
       {"an empty file", "", ""},
       {"a 300-character line is one line",
-       "LastCollection: Richtig\n" + std::string(254, 'x') + "LastCollection: " +
-           std::string(30, 'F') + "\n",
+       "LastCollection: Richtig\n" + std::string(254, 'x') +
+           "LastCollection: " + std::string(30, 'F') + "\n",
        "Richtig"},
       {"a long value is cut to what a PString holds", "LastCollection: " + longName + "\n",
        std::string(255, 'a')},
@@ -113,8 +116,8 @@ TEST(Preferences, FailedWriteIsReportedAndKeepsTheOldFile) {
   EXPECT_EQ(writePreferences(folder.path.c_str(), name), -23);
   EXPECT_FALSE(fileThere(path));
   ASSERT_TRUE(writeWholeFile(path, "LastCollection: Alt\n"));
-  for (long FileFaults::*fault : {&FileFaults::failWriteAt, &FileFaults::failCloseAt,
-                                   &FileFaults::failReplaceAt}) {
+  for (long FileFaults::*fault :
+       {&FileFaults::failWriteAt, &FileFaults::failCloseAt, &FileFaults::failReplaceAt}) {
     fileFaults = {};
     fileFaults.*fault = 1;
     EXPECT_EQ(writePreferences(folder.path.c_str(), name), -23);

@@ -19,7 +19,8 @@ FileHandle* openFile(const char* path, const char* mode) {
 
 int16_t readExact(FileHandle* file, int32_t& n, void* buffer) {
   if (n <= 0) return 0;
-  if (!file || std::fread(buffer, 1, static_cast<size_t>(n), stream(file)) != static_cast<size_t>(n)) {
+  if (!file ||
+      std::fread(buffer, 1, static_cast<size_t>(n), stream(file)) != static_cast<size_t>(n)) {
     n = 0;
     return -19;
   }
@@ -34,7 +35,8 @@ int32_t readSome(FileHandle* file, int32_t n, void* buffer) {
 int16_t writeBytes(FileHandle* file, int32_t n, const void* buffer) {
   if (n <= 0) return 0;
   if (!file || takeFileFault(fileFaults.failWriteAt)) return -23;
-  if (std::fwrite(buffer, 1, static_cast<size_t>(n), stream(file)) != static_cast<size_t>(n)) return -23;
+  if (std::fwrite(buffer, 1, static_cast<size_t>(n), stream(file)) != static_cast<size_t>(n))
+    return -23;
   return 0;
 }
 

@@ -13,8 +13,10 @@ void pluginFolder(char* dest, int capacity) {
   if (!module) {
     MessageBoxA(nullptr, "Can't find Patchwerk.qpf or Patchwrk.qpf", "LOAD",
                 MB_OK | MB_ICONWARNING);
-    if (capacity >= 2) std::memcpy(dest, ".", 2);
-    else dest[0] = 0;
+    if (capacity >= 2)
+      std::memcpy(dest, ".", 2);
+    else
+      dest[0] = 0;
     return;
   }
   const DWORD n = GetModuleFileNameA(module, dest, static_cast<DWORD>(capacity));

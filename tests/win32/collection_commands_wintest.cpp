@@ -3,9 +3,8 @@
 // port: the same scenarios as on the model port, with message boxes and the
 // name dialog answered by a test subclass of the port, and the files in a
 // folder of the Windows file system.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <deque>
 #include <string>

@@ -2,9 +2,8 @@
 // support/win32, the letter case the file system folds, saving into a file or
 // folder that refuses it, the preferences file in text mode, and the lookup
 // of the plug-in folder.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <atomic>
