@@ -15,6 +15,7 @@ namespace {
 constexpr WPARAM kMarker = 0x5057;  // wParam of the WM_NULL that settle() posts
 
 HHOOK hook;
+DWORD hookedThread;
 std::atomic<long> markersSeen{0};
 std::atomic<long> markersPosted{0};
 // Input messages retrieved by the dialog's thread, by kind.
@@ -29,7 +30,7 @@ LRESULT CALLBACK getMessageHook(int code, WPARAM removal, LPARAM lParam) {
     const MSG* m = reinterpret_cast<const MSG*>(lParam);
     switch (m->message) {
       case WM_NULL:
-        if (m->wParam == kMarker) markersSeen = static_cast<long>(m->lParam);
+        if (!m->hwnd && m->wParam == kMarker) markersSeen = static_cast<long>(m->lParam);
         break;
       case WM_KEYUP:
       case WM_SYSKEYUP:
@@ -55,8 +56,12 @@ LRESULT CALLBACK getMessageHook(int code, WPARAM removal, LPARAM lParam) {
   return CallNextHookEx(hook, code, removal, lParam);
 }
 
-bool waitFor(const std::atomic<long>& counter, long above, int timeoutMs) {
+// Until the counter passes `above`; a window that the input closed counts as
+// done, since its thread may stop retrieving input once it is gone.
+bool waitFor(const std::atomic<long>& counter, long above, int timeoutMs,
+             HWND window = nullptr) {
   for (int waited = 0; counter.load() <= above; waited += 2) {
+    if (window && !IsWindow(window)) return true;
     if (waited >= timeoutMs) return false;
     Sleep(2);
   }
@@ -89,9 +94,19 @@ void movePointer(POINT p) {
   SendInput(1, &in, sizeof in);
 }
 
+// Input goes to the active window of the foreground thread: wait until that
+// is the window steered (a dialog just shown may not be active yet).
 void toForeground(HWND window) {
   HWND top = GetAncestor(window, GA_ROOT);
-  if (GetForegroundWindow() != top) SetForegroundWindow(top);
+  const DWORD thread = GetWindowThreadProcessId(top, nullptr);
+  for (int waited = 0; waited < 2000; waited += 5) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (GetForegroundWindow() == top && GetGUIThreadInfo(thread, &info) && info.hwndActive == top)
+      return;
+    SetForegroundWindow(top);
+    Sleep(5);
+  }
 }
 
 //--- finding windows --------------------------------------------------------------
@@ -186,8 +201,8 @@ bool waitUntilGone(HWND window, int timeoutMs) {
 
 bool attachDriver(HWND dialog) {
   if (hook) return true;
-  const DWORD thread = GetWindowThreadProcessId(dialog, nullptr);
-  hook = SetWindowsHookExA(WH_GETMESSAGE, getMessageHook, nullptr, thread);
+  hookedThread = GetWindowThreadProcessId(dialog, nullptr);
+  hook = SetWindowsHookExA(WH_GETMESSAGE, getMessageHook, nullptr, hookedThread);
   return hook != nullptr;
 }
 
@@ -196,10 +211,17 @@ void detachDriver() {
   hook = nullptr;
 }
 
+// The marker goes to the thread, not the window, so that it is not lost when
+// the input closed the window; a window that is gone has nothing left to handle.
 bool settle(HWND window, int timeoutMs) {
   const long marker = ++markersPosted;
-  if (!PostMessageA(GetAncestor(window, GA_ROOT), WM_NULL, kMarker, marker)) return false;
-  return waitFor(markersSeen, marker - 1, timeoutMs);
+  if (!PostThreadMessageA(hookedThread, WM_NULL, kMarker, marker)) return !IsWindow(window);
+  for (int waited = 0; markersSeen.load() < marker; waited += 2) {
+    if (!IsWindow(window)) return true;
+    if (waited >= timeoutMs) return false;
+    Sleep(2);
+  }
+  return true;
 }
 
 POINT controlCenter(HWND dialog, int id) {
@@ -218,7 +240,7 @@ bool clickAt(HWND window, POINT screen) {
   const long ups = buttonUps.load();
   sendButton(false);
   sendButton(true);
-  return waitFor(buttonUps, ups, 5000) && settle(window);
+  return waitFor(buttonUps, ups, 5000, window) && settle(window);
 }
 
 bool doubleClickAt(HWND window, POINT screen) {
@@ -229,7 +251,7 @@ bool doubleClickAt(HWND window, POINT screen) {
     sendButton(false);
     sendButton(true);
   }
-  return waitFor(buttonUps, ups + 1, 5000) && settle(window);
+  return waitFor(buttonUps, ups + 1, 5000, window) && settle(window);
 }
 
 bool clickControl(HWND dialog, int id) { return clickAt(dialog, controlCenter(dialog, id)); }
@@ -248,7 +270,7 @@ bool dragThrough(HWND window, const std::vector<POINT>& points) {
   }
   const long ups = buttonUps.load();
   sendButton(true);
-  return waitFor(buttonUps, ups, 5000) && settle(window);
+  return waitFor(buttonUps, ups, 5000, window) && settle(window);
 }
 
 bool pressKey(HWND window, WORD key, unsigned modifiers) {
@@ -259,7 +281,7 @@ bool pressKey(HWND window, WORD key, unsigned modifiers) {
   sendKey(key, false);
   sendKey(key, true);
   // The modifiers stay down until the key's release was handled.
-  bool handled = waitFor(keyUps, ups, 5000) && settle(window);
+  bool handled = waitFor(keyUps, ups, 5000, window) && settle(window);
   if (modifiers & MOD_ALT_KEY) sendKey(VK_MENU, true);
   if (modifiers & MOD_CTRL_KEY) sendKey(VK_CONTROL, true);
   if (modifiers) {

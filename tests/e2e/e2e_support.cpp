@@ -18,11 +18,38 @@ std::string newTempFolder(const char* tag) {
   static std::atomic<int> serial{0};
   char base[MAX_PATH];
   GetTempPathA(sizeof base, base);
+  // Wine reuses process ids, so the folder's name also has the clock in it.
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
   char folder[MAX_PATH];
-  std::snprintf(folder, sizeof folder, "%spatchwerk-e2e-%lu-%s-%d", base, GetCurrentProcessId(),
-                tag, ++serial);
-  CreateDirectoryA(folder, nullptr);
-  return folder;
+  for (;;) {
+    std::snprintf(folder, sizeof folder, "%spatchwerk-e2e-%llx-%s-%d", base,
+                  static_cast<unsigned long long>(now.QuadPart), tag, ++serial);
+    if (CreateDirectoryA(folder, nullptr)) return folder;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return folder;
+  }
+}
+
+namespace {
+BOOL CALLBACK describeWindow(HWND window, LPARAM context) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
+  char name[64] = {}, text[128] = {};
+  GetClassNameA(window, name, sizeof name);
+  GetWindowTextA(window, text, sizeof text);
+  char line[256];
+  std::snprintf(line, sizeof line, "[%s \"%s\"%s] ", name, text,
+                IsWindowEnabled(window) ? "" : " disabled");
+  *reinterpret_cast<std::string*>(context) += line;
+  return TRUE;
+}
+}  // namespace
+
+std::string describeWindows() {
+  std::string all;
+  EnumWindows(describeWindow, reinterpret_cast<LPARAM>(&all));
+  return all;
 }
 
 bool fileExists(const std::string& path) {

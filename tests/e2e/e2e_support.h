@@ -24,6 +24,8 @@ extern std::string hostProgram;  // patchwerk-host.exe of the build
 extern std::string shotFolder;   // where the screenshots go
 
 std::string newTempFolder(const char* tag);
+// The visible top-level windows of this process, for failure messages.
+std::string describeWindows();
 bool fileExists(const std::string& path);
 std::vector<uint8_t> readWholeFile(const std::string& path);
 

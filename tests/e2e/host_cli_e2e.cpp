@@ -26,7 +26,7 @@ TEST(HostCommandLine, AcceptCollectionAndSelect) {
   const std::string folder = newTempFolder("cli");
   const std::string plugin = folder + "\\Patchwerk.qpf";
   ASSERT_TRUE(CopyFileA(builtPlugin.c_str(), plugin.c_str(), FALSE));
-  const std::string in = writeInputImage(folder, 11, 6, 0x808080);
+  const std::string in = writeInputImage(folder, 11, 6, 0x804020);
 
   // A new user: the default collection and its pattern for the host colour.
   const std::string first = folder + "\\first.png";

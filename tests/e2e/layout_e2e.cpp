@@ -13,7 +13,7 @@ class Layout : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(loadPluginCopy(plugin, "layout"));
-    in = writeInputImage(plugin.folder, 4, 4, 0x808080);
+    in = writeInputImage(plugin.folder, 4, 4, 0x804020);
     out = plugin.folder + "\\out.png";
   }
   void TearDown() override { unloadPluginCopy(plugin); }

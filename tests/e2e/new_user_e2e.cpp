@@ -12,7 +12,7 @@ constexpr uint32_t kHostColor = 0x336699;  // index 164: the generated pattern i
 TEST(NewUser, StrokeThenFillWritesThePatternIntoImageAndCollection) {
   PluginCopy plugin;
   ASSERT_TRUE(loadPluginCopy(plugin, "new"));
-  const std::string in = writeInputImage(plugin.folder, 13, 7, 0x808080);
+  const std::string in = writeInputImage(plugin.folder, 13, 7, 0x804020);
   const std::string out = plugin.folder + "\\out.png";
   ListView before = {}, after = {};
   ComboView collections = {};

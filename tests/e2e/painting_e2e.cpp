@@ -11,7 +11,7 @@ class Painting : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(loadPluginCopy(plugin, "paint"));
-    in = writeInputImage(plugin.folder, 9, 9, 0x808080);
+    in = writeInputImage(plugin.folder, 9, 9, 0x804020);
     out = plugin.folder + "\\out.png";
   }
   void TearDown() override { unloadPluginCopy(plugin); }

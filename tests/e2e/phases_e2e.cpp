@@ -89,6 +89,10 @@ TEST(Phases, ParametersReadThePreferencesAndFinishWritesThemBack) {
   unloadPluginCopy(plugin);
 }
 
+// Input sent the moment a dialog has opened can land where the pointer rested
+// before, on the last dialog's "&Füllen" (seen under Xvfb): wait a little.
+void letPointerSettle() { Sleep(500); }
+
 int repeatRun(PluginCopy& plugin, const std::string& in, const std::string& out) {
   HostOptions options;
   std::string error;
@@ -113,6 +117,7 @@ TEST(Phases, RepeatFillsWithTheChoiceOfTheLastFillingDialogOfThisLoad) {
 
   // "&Füllen" on the second pattern.
   int status = runDialog(plugin, in, out, [&](HWND dialog) {
+    letPointerSettle();
     EXPECT_TRUE(clickListItem(dialog, IDC_PATTERN_LIST, 1));
     EXPECT_TRUE(clickControl(dialog, IDOK));
   });
@@ -124,9 +129,7 @@ TEST(Phases, RepeatFillsWithTheChoiceOfTheLastFillingDialogOfThisLoad) {
   // A dialog, cancelled: its start released the array the choice was in.
   const std::string cancelled = plugin.folder + "\\cancelled.png";
   status = runDialog(plugin, in, cancelled, [&](HWND dialog) {
-    // A click sent at once, while the pointer still rests where the last
-    // dialog's "&Füllen" was, can land there (seen under Xvfb): wait a little.
-    Sleep(500);
+    letPointerSettle();
     EXPECT_TRUE(clickControl(dialog, IDCANCEL));
   });
   EXPECT_EQ(status, kExitResult);

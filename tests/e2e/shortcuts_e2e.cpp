@@ -13,7 +13,7 @@ class Shortcuts : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(loadPluginCopy(plugin, "keys"));
-    in = writeInputImage(plugin.folder, 4, 4, 0x808080);
+    in = writeInputImage(plugin.folder, 4, 4, 0x804020);
     out = plugin.folder + "\\out.png";
   }
   void TearDown() override { unloadPluginCopy(plugin); }
@@ -64,7 +64,7 @@ TEST_F(Shortcuts, AltCAndCtrlAltCCancel) {
     const int status = runDialog(plugin, in, out, [&](HWND dialog) {
       EXPECT_TRUE(pressKey(dialog, 'C', modifiers));
       HWND box = waitForMessageBox(5000);
-      ASSERT_TRUE(box);
+      ASSERT_TRUE(box) << "modifiers " << modifiers << ": " << describeWindows();
       question = messageBoxText(box);
       EXPECT_TRUE(pressButton(box, IDNO));
     });

@@ -39,6 +39,33 @@ void postCommand(HWND window, int id) {
 
 bool isLetter(WPARAM key, char upper) { return key == WPARAM(upper) || key == WPARAM(upper + 32); }
 
+// Whether the dialog manager has pressed a button for Alt+letter already: a
+// visible, enabled control whose caption marks the letter with '&' (as
+// "&Füllen", "&Neu", "&G"). Posting the command again would run it twice.
+bool pressedByMnemonic(HWND window, WPARAM key) {
+  const char upper = static_cast<char>(key >= 'a' && key <= 'z' ? key - 32 : key);
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child) || !IsWindowEnabled(child)) continue;
+    char caption[64];
+    const int n = GetWindowTextA(child, caption, sizeof caption);
+    for (int i = 0; i + 1 < n; ++i) {
+      if (caption[i] != '&') continue;
+      if (caption[i + 1] == '&') {
+        ++i;
+        continue;
+      }
+      const char c = caption[i + 1];
+      if ((c >= 'a' && c <= 'z' ? c - 32 : c) == upper) return true;
+    }
+  }
+  return false;
+}
+
+// The shortcut of a button: its command, unless its mnemonic pressed it.
+void postShortcut(HWND window, WPARAM key, int id) {
+  if (!pressedByMnemonic(window, key)) postCommand(window, id);
+}
+
 void endStroke(HWND window) {
   if (mouseDown) invalidateEditor(window);
   mouseDown = false;
@@ -79,6 +106,9 @@ BOOL onKeyDown(HWND window, EditorState& state, WPARAM key) {
       copySelectedPatterns(port, state);
       invalidateControl(port, IDC_PATTERN_LIST);
     }
+    // With Ctrl held the platform reports Alt+C as a plain key, never as
+    // WM_SYSKEYUP: Ctrl+Alt+C copies, then leaves as "Abbrechen".
+    if (ctrl && port.isAltDown()) postCommand(window, IDCANCEL);
   } else if (isLetter(key, 'X')) {
     if (ctrl && state.patternCount > 0) cutSelectedPatterns(port, state);
   } else if (isLetter(key, 'V')) {
@@ -98,18 +128,18 @@ BOOL onSysKeyUp(HWND window, EditorState& state, WPARAM key) {
   } else if (key == VK_BACK || key == VK_DELETE) {
     deleteSelectedPatterns(port, state);
   } else if (isLetter(key, 'F')) {
-    if (alt) postCommand(window, IDOK);
+    if (alt) postShortcut(window, key, IDOK);
   } else if (isLetter(key, 'C')) {
     if (port.isCtrlDown()) copySelectedPatterns(port, state);
-    if (alt) postCommand(window, IDCANCEL);
+    if (alt) postShortcut(window, key, IDCANCEL);
   } else if (isLetter(key, 'V')) {
     if (port.isCtrlDown()) pastePatterns(port, state);
   } else if (isLetter(key, 'R')) {
-    if (alt) postCommand(window, IDC_RENAME);
+    if (alt) postShortcut(window, key, IDC_RENAME);
   } else if (isLetter(key, 'N')) {
-    if (alt) postCommand(window, IDC_NEW);
+    if (alt) postShortcut(window, key, IDC_NEW);
   } else if (isLetter(key, 'G')) {
-    if (alt) postCommand(window, IDC_GENERATE);
+    if (alt) postShortcut(window, key, IDC_GENERATE);
   }
   return TRUE;
 }

@@ -274,6 +274,10 @@ extern "C" INT_PTR CALLBACK MainDialogFilterProc(HWND window, UINT message, WPAR
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
       return onMouse(window, state, message);
+    case WM_LBUTTONDBLCLK:
+      // The dialog class reports a quick second press as a double click;
+      // for the grid and the palette it is a press like the first.
+      return onMouse(window, state, WM_LBUTTONDOWN);
     case WM_CAPTURECHANGED:
       onCaptureChanged(window, state, reinterpret_cast<HWND>(lParam));
       return TRUE;
