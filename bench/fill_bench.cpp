@@ -5,14 +5,19 @@
 //
 //   fill_bench            the full set (4096x4096 and 16384x1024; planes 1, 3, 4; sizes 2, 3, 5, 8)
 //   fill_bench --tiny     one small area, to prove that it runs
+//   fill_bench --area WxH --planes N --size N
+//                         one case (bench/compare.sh: the host's image); also
+//                         prints "memcpy-seconds planes=N area=WxH X"
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "bench/collector.h"
 #include "patterns/pattern_record.h"
 #include "shell/fill.h"
 
@@ -82,34 +87,54 @@ void memcpyCase(benchmark::State& state, Area area, int planes) {
 
 std::string areaText(Area a) { return std::to_string(a.width) + "x" + std::to_string(a.height); }
 
-// Keeps each run's time per iteration by name, and still prints the table.
-struct Collector : benchmark::ConsoleReporter {
-  std::map<std::string, double> seconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
+// "--name VALUE" at argv[i]: the value as an integer within [low, high].
+bool intOption(int argc, char** argv, int& i, const char* name, int low, int high, int& value) {
+  if (std::strcmp(argv[i], name) != 0) return false;
+  char* end = nullptr;
+  const long v = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
+  if (!end || *end || v < low || v > high) {
+    std::fprintf(stderr, "fill_bench: %s needs a number %d..%d\n", name, low, high);
+    std::exit(2);
   }
-};
+  value = static_cast<int>(v);
+  ++i;
+  return true;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   bool tiny = false;
+  Area oneArea{0, 0};
+  int onePlanes = 0, oneSize = 0;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--tiny") == 0) tiny = true;
-    else args.push_back(argv[i]);
+    if (std::strcmp(argv[i], "--tiny") == 0) {
+      tiny = true;
+    } else if (std::strcmp(argv[i], "--area") == 0) {
+      if (i + 1 >= argc || std::sscanf(argv[i + 1], "%dx%d", &oneArea.width, &oneArea.height) != 2 ||
+          oneArea.width < 1 || oneArea.height < 1 || oneArea.width > 32767 || oneArea.height > 32767) {
+        std::fprintf(stderr, "fill_bench: --area needs WxH, each 1..32767\n");
+        return 2;
+      }
+      ++i;
+    } else if (!intOption(argc, argv, i, "--planes", 1, 16, onePlanes) &&
+               !intOption(argc, argv, i, "--size", 2, 8, oneSize)) {
+      args.push_back(argv[i]);
+    }
   }
   std::string minTime = "--benchmark_min_time=0.001";
   if (tiny) args.push_back(minTime.data());
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
 
-  const std::vector<Area> areas =
+  std::vector<Area> areas =
       tiny ? std::vector<Area>{{64, 48}} : std::vector<Area>{{4096, 4096}, {16384, 1024}};
-  const std::vector<int> planeCounts = tiny ? std::vector<int>{3} : std::vector<int>{1, 3, 4};
-  const std::vector<int> sizes = tiny ? std::vector<int>{5} : std::vector<int>{2, 3, 5, 8};
+  std::vector<int> planeCounts = tiny ? std::vector<int>{3} : std::vector<int>{1, 3, 4};
+  std::vector<int> sizes = tiny ? std::vector<int>{5} : std::vector<int>{2, 3, 5, 8};
+  if (oneArea.width > 0) areas = {oneArea};
+  if (onePlanes > 0) planeCounts = {onePlanes};
+  if (oneSize > 0) sizes = {oneSize};
 
   struct Case {
     std::string fill, copy, label;
@@ -137,13 +162,24 @@ int main(int argc, char** argv) {
   double worst = 0;
   std::map<int, double> worstByPlanes;
   for (const Case& c : cases) {
-    const auto fill = collector.seconds.find(c.fill);
-    const auto copy = collector.seconds.find(c.copy);
-    if (fill == collector.seconds.end() || copy == collector.seconds.end() || copy->second <= 0) continue;
+    const auto fill = collector.milliseconds.find(c.fill);
+    const auto copy = collector.milliseconds.find(c.copy);
+    if (fill == collector.milliseconds.end() || copy == collector.milliseconds.end() || copy->second <= 0) continue;
     const double ratio = fill->second / copy->second;
     if (ratio > worst) worst = ratio;
     if (ratio > worstByPlanes[c.planes]) worstByPlanes[c.planes] = ratio;
     std::printf("ratio %s fill/memcpy=%.2f\n", c.label.c_str(), ratio);
+  }
+  if (oneArea.width > 0) {
+    // The time of one memcpy of the area's bytes, for comparing with other
+    // programs that fill the same image (every case runs in milliseconds).
+    for (int planes : planeCounts) {
+      const auto copy = collector.milliseconds.find("memcpy/planes=" + std::to_string(planes) + "/" +
+                                               areaText(oneArea));
+      if (copy != collector.milliseconds.end())
+        std::printf("memcpy-seconds planes=%d area=%s %.9f\n", planes, areaText(oneArea).c_str(),
+                    copy->second / 1e3);
+    }
   }
   for (const auto& [planes, ratio] : worstByPlanes)
     std::printf("worst planes=%d fill/memcpy=%.2f\n", planes, ratio);

@@ -124,6 +124,26 @@ selector 5 -> 0"
 check "trace: one line per selector and service call" [ "$(cat t.trace)" = "$expected_trace" ]
 check "--time prints filter-seconds" grep -qE '^filter-seconds=[0-9]+\.[0-9]{6}$' err
 check "no progress bar when stderr is no terminal" lacks err '%'
+# Per pair as well; the pairs' times add up to the total. No dialog, no
+# dialog's opening time.
+time_lines() {  # the --time lines of err, as "pair=K" or "total", and whether they add up
+  python3 - <<'EOF'
+import re
+pairs, total = [], None
+for line in open("err"):
+    m = re.fullmatch(r"pair=(\d+) filter-seconds=(\d+\.\d{6})\n", line)
+    if m:
+        pairs.append((int(m.group(1)), float(m.group(2))))
+    m = re.fullmatch(r"filter-seconds=(\d+\.\d{6})\n", line)
+    if m:
+        total = float(m.group(1))
+adds_up = total is not None and abs(sum(t for _, t in pairs) - total) < 5e-6 * (len(pairs) + 1)
+print(" ".join("pair=%d" % k for k, _ in pairs), "total" if total is not None else "", adds_up)
+EOF
+}
+host --plugin TestFill.qpf --time run big.png batch1_out.png c.png batch2_out.png
+check "--time: a line per pair, then the total" [ "$(time_lines)" = "pair=1 pair=2 total True" ]
+check "--time: no dialog, no opening time" lacks err "dialog-ready-seconds"
 # A terminal from util-linux's script, where it can make one.
 if command -v script >/dev/null && script -qc true /dev/null </dev/null >/dev/null 2>&1; then
   script -qc "'$wine_run' patchwerk-host.exe --plugin TestFill.qpf run big.png tty_out.png" \

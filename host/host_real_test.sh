@@ -30,8 +30,12 @@ cd "$work" || exit 1
 
 # The default pattern for a new user is generated for the host colour; the
 # second pair is filled with it again, without the dialog.
-host --accept --color 51,102,153 --trace batch.trace run one.png one_out.png two.png two_out.png
+host --accept --color 51,102,153 --trace batch.trace --time run one.png one_out.png two.png two_out.png
 check "batch through the real plug-in: exit 0" status_is 0
+check "--time: the dialog's opening time, once" \
+  [ "$(grep -cE '^dialog-ready-seconds=[0-9]+\.[0-9]{6}$' err)" = 1 ]
+check "--time: the second pair, without the dialog, timed on its own" \
+  grep -qE '^pair=2 filter-seconds=[0-9]+\.[0-9]{6}$' err
 check "batch: parameters and the dialog on the first pair only" \
   [ "$(grep '^selector' batch.trace | tr '\n' ' ')" = \
   "selector 1 -> 0 selector 2 -> 0 selector 3 -> 0 selector 5 -> 0 selector 2 -> 0 selector 3 -> 0 selector 5 -> 0 " ]

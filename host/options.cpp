@@ -196,6 +196,7 @@ std::string usageText() {
          "  --trace FILE        one line per selector and host service call\n"
          "  --stop-after N      ask the plug-in to stop before strip N+1\n"
          "  --fail-fetch N,CODE the N-th fetchAreas call returns CODE\n"
-         "  --time              print filter-seconds=X (the filter phases alone) on stderr\n" +
+         "  --time              print filter-seconds=X (the filter phases alone; also per\n"
+         "                      pair, and the dialog's opening time) on stderr\n" +
          dialogOptionsUsage();
 }

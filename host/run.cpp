@@ -30,6 +30,29 @@ int reportResult(HostSession& session, int16_t result) {
   return kExitResult;
 }
 
+// When the main dialog is ready: the dialog manager shows a dialog when its
+// queue first runs empty after WM_INITDIALOG, and then sends the owner (the
+// host's window) WM_ENTERIDLE. There the painting that showing it asked for
+// is done at once, so the time covers opening, showing and drawing, and no
+// input (a dialog driver's) can come in between.
+struct ReadyWatch {
+  WNDPROC previous = nullptr;
+  double begin = 0;
+  double ready = -1;
+};
+ReadyWatch* readyWatch = nullptr;
+
+LRESULT CALLBACK watchingOwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  ReadyWatch& watch = *readyWatch;
+  const HWND dialog = reinterpret_cast<HWND>(lParam);
+  if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && watch.ready < 0 &&
+      IsWindowVisible(dialog)) {
+    RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    watch.ready = secondsNow() - watch.begin;
+  }
+  return CallWindowProcW(watch.previous, window, message, wParam, lParam);
+}
+
 // The selector that shows a dialog, with the driver's hooks around it.
 int16_t callWithDialog(HostSession& session, HostRecord& record, int16_t selector, DialogRun& run,
                        std::string& driverError) {
@@ -38,7 +61,23 @@ int16_t callWithDialog(HostSession& session, HostRecord& record, int16_t selecto
     if (driverError.empty()) driverError = "the dialog driver could not start";
     return 0;
   }
+  ReadyWatch watch;
+  bool timed = run.kind == DialogKind::Main && run.options->time && run.owner &&
+               GetWindowThreadProcessId(run.owner, nullptr) == GetCurrentThreadId();
+  if (timed) {
+    readyWatch = &watch;
+    watch.begin = secondsNow();
+    watch.previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        run.owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watchingOwnerProc)));
+    timed = watch.previous != nullptr;
+    if (!timed) readyWatch = nullptr;
+  }
   int16_t result = callSelector(session, record, selector);
+  if (timed) {
+    SetWindowLongPtrW(run.owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watch.previous));
+    readyWatch = nullptr;
+    if (watch.ready >= 0) std::fprintf(stderr, "dialog-ready-seconds=%.6f\n", watch.ready);
+  }
   if (afterDialog(run, result, driverError) != 0 && driverError.empty())
     driverError = "the dialog driver failed";
   return result;
@@ -105,8 +144,13 @@ int runAbout(HostSession& session, const HostOptions& options) {
 int runPairs(HostSession& session, const HostOptions& options) {
   int status = kExitOk;
   bool withDialog = options.command == HostCommand::Run;
-  for (const ImagePair& pair : options.pairs) {
-    status = runPair(session, options, pair, withDialog);
+  for (size_t k = 0; k < options.pairs.size(); ++k) {
+    const double before = session.filterSeconds;
+    status = runPair(session, options, options.pairs[k], withDialog);
+    // Per pair too: in a batch only the first pair's start shows the dialog.
+    if (options.time)
+      std::fprintf(stderr, "pair=%u filter-seconds=%.6f\n", static_cast<unsigned>(k + 1),
+                   session.filterSeconds - before);
     withDialog = false;
     if (status != kExitOk) break;
   }

@@ -1,7 +1,9 @@
 #include "patterns/pattern_names.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "support/memory.h"
 #include "support/pstring.h"
 #include "support/sort.h"
 #include "support/string_table.h"
@@ -95,8 +97,91 @@ int32_t comparePatternNames(uintptr_t, const void* a, const void* b) {
   return x[0] < y[0] ? -1 : 1;
 }
 
+namespace {
+
+// With all names different there is exactly one ascending order, so any sort
+// gives what sortRecords gives; only the order of equal names is its own.
+// sortRecords on an array that is already (or nearly) in order partitions
+// off 13 records at a time, which costs n * n / 28 comparisons: 3.6 million
+// for a collection of 10,000 patterns, saved in order as it is. The commands
+// leave the array nearly in order (a few records added at its end, one
+// renamed, some deleted), so those cases take short cuts, each of which
+// gives up, with nothing moved, as soon as it meets two equal names.
+
+bool before(const PatternRecord& a, const PatternRecord& b) {
+  return comparePatternNames(0, &a, &b) < 0;
+}
+bool same(const PatternRecord& a, const PatternRecord& b) {
+  return comparePatternNames(0, &a, &b) == 0;
+}
+
+// Records added at the end (by "&Neu", a paste, a generated pattern): up to
+// this many are put in place one by one; more go through the index.
+constexpr int32_t kFewAdded = 8;
+
+// The first `ordered` records are strictly in order; the rest are put where
+// they belong, one after the other.
+bool insertAdded(PatternRecord* records, int32_t ordered, int32_t count) {
+  for (int32_t i = ordered; i < count; ++i) {
+    const PatternRecord* at = std::lower_bound(records, records + ordered, records[i], before);
+    if (at != records + ordered && same(*at, records[i])) return false;
+    for (int32_t j = ordered; j < i; ++j)
+      if (same(records[j], records[i])) return false;
+  }
+  for (int32_t i = ordered; i < count; ++i) {
+    PatternRecord* at = std::lower_bound(records, records + i, records[i], before);
+    PatternRecord moving;
+    std::memcpy(&moving, &records[i], sizeof moving);
+    std::memmove(at + 1, at, static_cast<size_t>(records + i - at) * sizeof(PatternRecord));
+    std::memcpy(at, &moving, sizeof moving);
+  }
+  return true;
+}
+
+// Any order: an index is sorted, and when it shows no two equal names the
+// records are put in its order. Also false when the index cannot be had.
+bool sortThroughIndex(PatternRecord* records, int32_t count) {
+  auto* order = static_cast<int32_t*>(allocBlock(count * static_cast<int32_t>(sizeof(int32_t))));
+  if (!order) return false;
+  for (int32_t k = 0; k < count; ++k) order[k] = k;
+  std::sort(order, order + count,
+            [records](int32_t a, int32_t b) { return before(records[a], records[b]); });
+  bool distinct = true;
+  for (int32_t k = 1; distinct && k < count; ++k)
+    distinct = before(records[order[k - 1]], records[order[k]]);
+  if (distinct) {
+    // Position k receives the record order[k], one cycle of the permutation
+    // after the other, by exchanges only.
+    for (int32_t start = 0; start < count; ++start) {
+      int32_t k = start;
+      while (order[k] != start) {
+        const int32_t next = order[k];
+        exchangeRecords(&records[k], &records[next], sizeof(PatternRecord));
+        order[k] = k;
+        k = next;
+      }
+      order[k] = k;
+    }
+  }
+  freeBlock(order);
+  return distinct;
+}
+
+// False, with the records untouched, when the names are not all different
+// (or the index could not be had): then sortRecords decides.
+bool sortDistinctNames(PatternRecord* records, int32_t count) {
+  int32_t ordered = 1;
+  while (ordered < count && before(records[ordered - 1], records[ordered])) ++ordered;
+  if (ordered == count) return true;
+  if (count - ordered <= kFewAdded) return insertAdded(records, ordered, count);
+  return sortThroughIndex(records, count);
+}
+
+}  // namespace
+
 void sortPatterns(EditorState& state) {
-  if (!state.patterns) return;
+  if (!state.patterns || state.patternCount < 2) return;
+  if (sortDistinctNames(state.patterns, state.patternCount)) return;
   sortRecords(state.patterns, static_cast<uint32_t>(state.patternCount), sizeof(PatternRecord),
               comparePatternNames, reinterpret_cast<uintptr_t>(&state));
 }

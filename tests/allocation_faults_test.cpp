@@ -119,6 +119,8 @@ std::vector<Command> commands() {
        {}},
       {"onColorTableComboChange, a table", typical,
        [](FaultDialog& d) { d.choose(IDC_COLORTABLE_COMBO, 1); }, {}},
+      {"onColorTableComboChange, separator", typical,
+       [](FaultDialog& d) { d.choose(IDC_COLORTABLE_COMBO, d.comboCount(IDC_COLORTABLE_COMBO) - 2); }, {}},
       {"nearestColor", typical,
        [](FaultDialog& d) {
          const uint16_t grey[3] = {128, 128, 128};
