@@ -26,8 +26,8 @@ uint8_t planeByte(const PatternCell& cell, int32_t plane) {
 
 // Writes one row of the tile's row `phase` into row: one period of n pixels,
 // then the row doubled onto itself until all columns are covered.
-void buildRow(const PatternRecord& pattern, int32_t n, int32_t phase, int32_t planes,
-              uint8_t* row, int32_t columns) {
+void buildRow(const PatternRecord& pattern, int32_t n, int32_t phase, int32_t planes, uint8_t* row,
+              int32_t columns) {
   const int32_t period = columns < n ? columns : n;
   uint8_t* pixel = row;
   for (int32_t column = 0; column < period; ++column) {
@@ -84,8 +84,7 @@ int16_t fillPattern(FillHost& host, const PatternRecord* pattern) {
       int32_t stride = 0;
       result = host.fetchStrip(static_cast<int16_t>(y), static_cast<int16_t>(y + h), data, stride);
       if (result != RESULT_OK) break;
-      fillStrip(*pattern, planes, data, stride, h,
-                static_cast<int16_t>(area.right - area.left));
+      fillStrip(*pattern, planes, data, stride, h, static_cast<int16_t>(area.right - area.left));
       y += h;
     }
   }

@@ -29,7 +29,10 @@ struct FakeHost : FillHost {
   std::vector<std::string> log;  // every call, in order
 
   FakeHost(int32_t w, int32_t h, int16_t p, Rect16 a)
-      : width(w), height(h), planes(p), area(a),
+      : width(w),
+        height(h),
+        planes(p),
+        area(a),
         pixels(static_cast<size_t>(w) * h * p, kUntouched) {}
 
   Rect16 filterArea() override { return area; }
@@ -92,8 +95,8 @@ void expectTiled(const FakeHost& host, const PatternRecord& pattern, int32_t fil
   const int32_t n = pattern.size;
   for (int32_t y = 0; y < host.height; ++y) {
     for (int32_t x = 0; x < host.width; ++x) {
-      const bool inside = y >= host.area.top && y < filledBottom && x >= host.area.left &&
-                          x < host.area.right;
+      const bool inside =
+          y >= host.area.top && y < filledBottom && x >= host.area.left && x < host.area.right;
       for (int32_t p = 0; p < host.planes; ++p) {
         const uint8_t want =
             inside ? expectedByte(pattern, mod(x - host.area.left, n), mod(y - host.area.top, n), p)
@@ -113,6 +116,7 @@ TEST(FillPattern, SeventeenRowsOfAFourByFourPatternComeInFiveStrips) {
   const PatternRecord pattern = makePattern(4);
   FakeHost host(12, 20, 3, Rect16{2, 1, 19, 11});
   EXPECT_EQ(fillPattern(host, &pattern), 0);
+  // clang-format off
   EXPECT_EQ(host.log, lines({"begin 1,11",
                              "progress 0/17", "abort?", "fetch 2-6",
                              "progress 4/17", "abort?", "fetch 6-10",
@@ -120,6 +124,7 @@ TEST(FillPattern, SeventeenRowsOfAFourByFourPatternComeInFiveStrips) {
                              "progress 12/17", "abort?", "fetch 14-18",
                              "progress 16/17", "abort?", "fetch 18-19",
                              "progress 27/17", "end"}));
+  // clang-format on
   expectTiled(host, pattern, host.area.bottom);
 }
 
@@ -145,9 +150,9 @@ TEST(FillPattern, StopRequestEndsBeforeTheNextStrip) {
     std::vector<std::string> log;
   } cases[] = {
       {1, 0, lines({"begin 0,5", "progress 0/10", "abort?", "progress 20/10", "end"})},
-      {3, 8, lines({"begin 0,5", "progress 0/10", "abort?", "fetch 0-4", "progress 4/10",
-                    "abort?", "fetch 4-8", "progress 8/10", "abort?", "progress 20/10",
-                    "end"})},
+      {3, 8,
+       lines({"begin 0,5", "progress 0/10", "abort?", "fetch 0-4", "progress 4/10", "abort?",
+              "fetch 4-8", "progress 8/10", "abort?", "progress 20/10", "end"})},
   };
   const PatternRecord pattern = makePattern(4);
   for (const Case& c : cases) {
@@ -305,10 +310,10 @@ std::vector<uint8_t> imageMagickTiling(const TempFolder& folder, const PatternRe
   const std::string size = std::to_string(n) + "x" + std::to_string(n);
   const std::string offset =
       "+" + std::to_string((n - left % n) % n) + "+" + std::to_string((n - top % n) % n);
-  const std::string commands =
-      "convert -size " + size + " -depth 8 rgb:" + raw + " " + png + " && convert -size " +
-      std::to_string(width) + "x" + std::to_string(height) + " -tile-offset " + offset +
-      " tile:" + png + " -depth 8 rgb:" + out;
+  const std::string commands = "convert -size " + size + " -depth 8 rgb:" + raw + " " + png +
+                               " && convert -size " + std::to_string(width) + "x" +
+                               std::to_string(height) + " -tile-offset " + offset + " tile:" + png +
+                               " -depth 8 rgb:" + out;
   if (std::system(commands.c_str()) != 0) return {};
   return readFile(out);
 }

@@ -6,9 +6,9 @@
 #include <initializer_list>
 
 #include "shell/host_record.h"
-#include "shell/win32/entry_point.h"
 #include "shell/preferences.h"
 #include "shell/win32/chosen_pattern_win32.h"
+#include "shell/win32/entry_point.h"
 #include "shell/win32/host_fill_win32.h"
 #include "shell/win32/plugin_blocks.h"
 #include "support/memory.h"

@@ -150,11 +150,11 @@ TEST(EntryPoint, RepeatFillsWithTheCopyOfThePatternChosenLast) {
 
   first.log.clear();
   EXPECT_EQ(call(3, first, slot), 0);
-  EXPECT_EQ(first.log, (std::vector<std::string>{
-                           "progress 0/9", "testAbort", "fetch out 1,2,5,9 in 1,2,5,9",
-                           "progress 4/9", "testAbort", "fetch out 5,2,9,9 in 5,2,9,9",
-                           "progress 8/9", "testAbort", "fetch out 9,2,10,9 in 9,2,10,9",
-                           "progress 19/9"}));
+  EXPECT_EQ(first.log,
+            (std::vector<std::string>{"progress 0/9", "testAbort", "fetch out 1,2,5,9 in 1,2,5,9",
+                                      "progress 4/9", "testAbort", "fetch out 5,2,9,9 in 5,2,9,9",
+                                      "progress 8/9", "testAbort", "fetch out 9,2,10,9 in 9,2,10,9",
+                                      "progress 19/9"}));
   EXPECT_EQ(tilingDifference(first, chosen), "");
   EXPECT_EQ(areas(first.record), "0,0,0,0 0,0,0,0");
 

@@ -20,10 +20,10 @@ TEST(HostFill, StripsComeThroughFetchAreasWithTheRequestFieldsSet) {
   host.record.inputFirstPlane = 9;
   const PatternRecord pattern = testPattern(4);
   EXPECT_EQ(fillFromHost(host.record, &pattern), 0);
-  EXPECT_EQ(host.log, lines({"progress 0/10", "testAbort", "fetch out 1,3,5,13 in 1,3,5,13",
-                             "progress 4/10", "testAbort", "fetch out 5,3,9,13 in 5,3,9,13",
-                             "progress 8/10", "testAbort", "fetch out 9,3,11,13 in 9,3,11,13",
-                             "progress 20/10"}));
+  EXPECT_EQ(host.log,
+            lines({"progress 0/10", "testAbort", "fetch out 1,3,5,13 in 1,3,5,13", "progress 4/10",
+                   "testAbort", "fetch out 5,3,9,13 in 5,3,9,13", "progress 8/10", "testAbort",
+                   "fetch out 9,3,11,13 in 9,3,11,13", "progress 20/10"}));
   EXPECT_EQ(tilingDifference(host, pattern), "");
   const HostRecord& r = host.record;
   EXPECT_EQ(r.outputFirstPlane, 0);

@@ -1,9 +1,8 @@
 // The STRINGTABLE of the library's resources against the compiled-in texts,
 // byte for byte, and the load hook's loader reading it. win_tests links the
 // same resource script as the DLL.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstring>
 #include <string>

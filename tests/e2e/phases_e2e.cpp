@@ -145,8 +145,7 @@ TEST(Phases, RepeatFillsWithTheChoiceOfTheLastFillingDialogOfThisLoad) {
   // of the earlier load is not read, nothing is filled.
   FreeLibrary(plugin.session.plugin.module);
   std::string error;
-  ASSERT_TRUE(loadPlugin(plugin.folder + "\\Patchwerk.qpf", plugin.session.plugin, error))
-      << error;
+  ASSERT_TRUE(loadPlugin(plugin.folder + "\\Patchwerk.qpf", plugin.session.plugin, error)) << error;
   const std::string reloaded = plugin.folder + "\\reloaded.png";
   EXPECT_EQ(repeatRun(plugin, in, reloaded), kExitResult);
   EXPECT_FALSE(fileExists(reloaded));
