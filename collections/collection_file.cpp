@@ -10,6 +10,7 @@
 #include "support/memory.h"
 #include "support/results.h"
 #include "support/string_table.h"
+#include "ui/control_ids.h"
 #include "ui/editor_state.h"
 #include "ui/port.h"
 #include "ui/window_utils.h"
@@ -150,11 +151,16 @@ int16_t readCollection(Port& dialog, EditorState& state) {
   state.patternCount = count;
 
   sortPatterns(state);
+  // A list box that redraws updates its scroll bar for every item added:
+  // most of the time that thousands of patterns take to go in.
+  listSend(dialog, LBM_SETREDRAW, 0);
   for (int32_t i = 0; i < state.patternCount; ++i) {
     const PatternRecord& record = state.patterns[i];
     const int index = listAddName(dialog, record.name);
     listSend(dialog, LBM_SETITEMDATA, static_cast<uintptr_t>(index), record.id);
   }
+  listSend(dialog, LBM_SETREDRAW, 1);
+  invalidateControl(dialog, IDC_PATTERN_LIST);
   return 0;
 }
 

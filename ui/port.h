@@ -31,6 +31,9 @@ enum ListMessage : unsigned {
   LBM_GETITEMDATA = 0x0199,
   LBM_SETITEMDATA = 0x019A,
   LBM_SETCARETINDEX = 0x019E,
+  // WM_SETREDRAW: 0 stops the list's repainting and scroll-bar updates while
+  // many items go in, 1 resumes them (the list is then to be invalidated).
+  LBM_SETREDRAW = 0x000B,
 };
 enum ComboMessage : unsigned {
   CBM_ADDSTRING = 0x0143,
