@@ -31,5 +31,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "setup: making the Wine prefix $WINEPREFIX" >&2
   mkdir -p "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1 || true
-  wineserver -w || true
+  timeout 120 wineserver -w || true
+fi
+# Without a window manager (Xvfb), Wine waits for every managed window that
+# closes; unmanaged windows make the dialog tests many times faster.
+if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
 fi
