@@ -55,54 +55,24 @@ height=${BASH_REMATCH[2]}
 
 work=$(mktemp -d /tmp/patchwerk-compare-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-plug="$work/plug"
-mkdir -p "$plug/Patchwerk -Sammlungen"
-inputs="$here/bench/make_inputs.py"
+. "$here/bench/host_lib.sh"
+make_plugin_folder
 tile_size=5
-python3 "$inputs" collection "$plug/Patchwerk -Sammlungen/Bench.col" 1 --size $tile_size &&
-  python3 "$inputs" tile "$work/tile.png" $tile_size &&
+use_collection Bench 1 --size $tile_size
+inputs="$here/bench/make_inputs.py"
+python3 "$inputs" tile "$work/tile.png" $tile_size &&
   python3 "$inputs" image "$work/small.png" 16 16 &&
-  python3 "$inputs" image "$work/big.png" "$width" "$height" || fail "cannot write the inputs"
-printf 'LastCollection: Bench\n' >"$plug/Patchwerk-Voreinstellungen"
+  python3 "$inputs" image "$work/big.png" "$width" "$height" || fail "cannot write the images"
 
 # --- the host -------------------------------------------------------------------
-host_run() {
-  local log=$1
-  shift
-  if [ -z "$build" ]; then
-    "$here/patchwerk" --plugin-dir "$plug" "$@" >"$log" 2>&1
-  else
-    local wrap=()
-    [ -z "${DISPLAY:-}" ] && wrap=(xvfb-run -a -s "-screen 0 1280x1024x24")
-    local args=() a
-    for a in "$@"; do
-      case "$a" in
-        /*) args+=("$(winepath -w "$a" 2>/dev/null | tr -d '\r')") ;;
-        *) args+=("$a") ;;
-      esac
-    done
-    "${wrap[@]}" "$here/scripts/wine-run" "$build/patchwerk-host.exe" "${args[@]}" >"$log" 2>&1
-  fi
-}
-if [ -n "$build" ]; then
-  [ -f "$build/patchwerk-host.exe" ] && [ -f "$build/Patchwerk.qpf" ] ||
-    fail "no patchwerk-host.exe and Patchwerk.qpf in $build"
-  cp "$build/Patchwerk.qpf" "$plug/" || fail "cannot install the plug-in"
-  set -- --plugin "$plug/Patchwerk.qpf"
-else
-  set --
-fi
-
-best() { sort -g | head -n 1; }
-
 host_times=()
 for ((r = 1; r <= runs; r++)); do
   log="$work/host.log"
   rm -f "$work/big_out.png"
-  host_run "$log" "$@" --accept --time run "$work/small.png" "$work/small_out.png" \
+  host_run "$log" --accept --time run "$work/small.png" "$work/small_out.png" \
     "$work/big.png" "$work/big_out.png"
   status=$?
-  t=$(sed -n 's/^pair=2 filter-seconds=\([0-9.]*\).*/\1/p' "$log" | tr -d '\r')
+  t=$(value_of "$log" "pair=2 filter-seconds")
   if [ $status -ne 0 ] || [ -z "$t" ] || [ ! -s "$work/big_out.png" ]; then
     cat "$log" >&2
     fail "the host run failed (exit $status)"
@@ -149,11 +119,10 @@ min_time=0.2
 "$native/bench/fill_bench" --area "$size" --planes 3 --size $tile_size \
   --benchmark_min_time=$min_time --benchmark_color=false >"$work/fill.log" 2>&1 ||
   { cat "$work/fill.log" >&2; fail "fill_bench failed"; }
-memcpy=$(sed -n 's/^memcpy-seconds planes=3 area=[0-9x]* \([0-9.]*\)$/\1/p' "$work/fill.log")
+memcpy=$(value_of "$work/fill.log" "memcpy-seconds planes=3 area=${size}")
 native_ratio=$(grep '^ratio ' "$work/fill.log")
 [ -n "$memcpy" ] || fail "fill_bench printed no memcpy time"
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f\n", a / b; else print "n/a" }'; }
 echo "image ${width}x${height} RGB, tile ${tile_size}x${tile_size}, best of $runs"
 echo "host-filter-seconds=$host (pair 2 of the batch, under Wine)"
 echo "imagemagick-tile-seconds=$magick ($threads threads; one thread: $magick_one)"
