@@ -17,9 +17,14 @@ targets=("$@")
 build=${FUZZ_BUILD_DIR:-$root/build/fuzz-clang}
 if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    >/dev/null || exit 1
+    >/dev/null 2>&1 || {
+    echo "cannot configure the clang build in $build" >&2
+    exit 1
+  }
 fi
-cmake --build "$build" --target "${targets[@]/#/fuzz_}" >/dev/null || {
+mkdir -p "$build"
+cmake --build "$build" --target "${targets[@]/#/fuzz_}" >"$build/fuzz-build.log" 2>&1 || {
+  tail -30 "$build/fuzz-build.log" >&2
   echo "fuzz build failed" >&2
   exit 1
 }
