@@ -84,8 +84,10 @@ bool paintAt(Port& dialog, EditorState& state, int16_t y, int16_t x) {
 
   int tool = state.tool;
   if (dialog.isAltDown()) {
-    if (tool == TOOL_PENCIL) tool = TOOL_DROPPER;
-    else if (tool == TOOL_DROPPER) tool = TOOL_PENCIL;
+    if (tool == TOOL_PENCIL)
+      tool = TOOL_DROPPER;
+    else if (tool == TOOL_DROPPER)
+      tool = TOOL_PENCIL;
   }
 
   if (tool == TOOL_DROPPER) {

@@ -2,11 +2,11 @@
 // scenarios run on a real list box under Wine (tests/win32/pattern_list_wintest.cpp).
 #include "tests/scenarios/editor_scenarios.h"
 
-#define ON_MODEL(name)                    \
-  TEST(EditorOnModel, name) {             \
-    ModelPort model;                      \
-    scenario::name(model, model);         \
-    EXPECT_EQ(model.unscripted, 0);       \
+#define ON_MODEL(name)              \
+  TEST(EditorOnModel, name) {       \
+    ModelPort model;                \
+    scenario::name(model, model);   \
+    EXPECT_EQ(model.unscripted, 0); \
   }
 EDITOR_SCENARIOS(ON_MODEL)
 

@@ -2,10 +2,10 @@
 // scenarios run on a real list box under Wine (tests/win32/pattern_list_wintest.cpp).
 #include "tests/scenarios/pattern_list_scenarios.h"
 
-#define ON_MODEL(name)                    \
-  TEST(PatternListOnModel, name) {        \
-    ModelPort model;                      \
-    scenario::name(model, model);         \
-    EXPECT_EQ(model.unscripted, 0);       \
+#define ON_MODEL(name)              \
+  TEST(PatternListOnModel, name) {  \
+    ModelPort model;                \
+    scenario::name(model, model);   \
+    EXPECT_EQ(model.unscripted, 0); \
   }
 PATTERN_LIST_SCENARIOS(ON_MODEL)

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "support/pstring.h"
-
 #include "tests/scenarios/scenario_support.h"
 
 namespace {
@@ -127,8 +126,9 @@ TEST(PatternNames, SortOrdersByNameAndEqualNamesAsTheSortLeavesThem) {
   sortPatterns(s.state);
   // Traced by hand through the sort: the pivot APFEL and the partition leave
   // the three equal names in this order.
-  EXPECT_EQ(scenario::names(s.state),
-            (std::vector<std::string>{"apfel", "APFEL", "Apfel", "F\xFCllen mit 10", "F\xFCllen mit 2"}));
+  EXPECT_EQ(
+      scenario::names(s.state),
+      (std::vector<std::string>{"apfel", "APFEL", "Apfel", "F\xFCllen mit 10", "F\xFCllen mit 2"}));
 }
 
 TEST(PatternNames, NameExistsComparesExactly) {

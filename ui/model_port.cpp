@@ -8,11 +8,16 @@ uint8_t modelFoldCase(uint8_t c) {
   if (c >= 'A' && c <= 'Z') return static_cast<uint8_t>(c + 32);
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<uint8_t>(c + 32);
   switch (c) {
-    case 0x8A: return 0x9A;  // Š
-    case 0x8C: return 0x9C;  // Œ
-    case 0x8E: return 0x9E;  // Ž
-    case 0x9F: return 0xFF;  // Ÿ
-    default: return c;
+    case 0x8A:
+      return 0x9A;  // Š
+    case 0x8C:
+      return 0x9C;  // Œ
+    case 0x8E:
+      return 0x9E;  // Ž
+    case 0x9F:
+      return 0xFF;  // Ÿ
+    default:
+      return c;
   }
 }
 
@@ -58,7 +63,8 @@ intptr_t ModelList::send(unsigned message, uintptr_t wParam, intptr_t lParam) {
   switch (message) {
     case LBM_ADDSTRING:
     case LBM_INSERTSTRING: {
-      const int at = message == LBM_ADDSTRING ? static_cast<int>(count) : insertPosition(wParam, count);
+      const int at =
+          message == LBM_ADDSTRING ? static_cast<int>(count) : insertPosition(wParam, count);
       if (at < 0) return kListError;
       items.insert(items.begin() + at, ModelListItem{textOf(lParam), 0, false});
       if (items.size() == 1) caret = 0;
@@ -67,7 +73,8 @@ intptr_t ModelList::send(unsigned message, uintptr_t wParam, intptr_t lParam) {
     case LBM_DELETESTRING:
       if (!inRange(index, count)) return kListError;
       items.erase(items.begin() + index);
-      if (caret >= static_cast<int>(items.size())) caret = items.empty() ? 0 : static_cast<int>(items.size()) - 1;
+      if (caret >= static_cast<int>(items.size()))
+        caret = items.empty() ? 0 : static_cast<int>(items.size()) - 1;
       return static_cast<intptr_t>(items.size());
     case LBM_RESETCONTENT:
       items.clear();
@@ -124,7 +131,8 @@ int ModelCombo::find(int start, const char* text, bool exact) const {
   const size_t count = items.size();
   const size_t length = std::strlen(text);
   if (count == 0 || length == 0) return -1;  // an empty text matches nothing
-  size_t first = (start < -1 || start + 1 >= static_cast<int>(count)) ? 0 : static_cast<size_t>(start + 1);
+  size_t first =
+      (start < -1 || start + 1 >= static_cast<int>(count)) ? 0 : static_cast<size_t>(start + 1);
   for (size_t n = 0; n < count; ++n) {
     const size_t i = (first + n) % count;
     const std::string& item = items[i];
@@ -141,7 +149,8 @@ intptr_t ModelCombo::send(unsigned message, uintptr_t wParam, intptr_t lParam) {
   switch (message) {
     case CBM_ADDSTRING:
     case CBM_INSERTSTRING: {
-      const int at = message == CBM_ADDSTRING ? static_cast<int>(count) : insertPosition(wParam, count);
+      const int at =
+          message == CBM_ADDSTRING ? static_cast<int>(count) : insertPosition(wParam, count);
       if (at < 0) return kListError;
       items.insert(items.begin() + at, textOf(lParam));
       if (selected >= at) ++selected;
@@ -150,8 +159,10 @@ intptr_t ModelCombo::send(unsigned message, uintptr_t wParam, intptr_t lParam) {
     case CBM_DELETESTRING:
       if (!inRange(index, count)) return kListError;
       items.erase(items.begin() + index);
-      if (index == selected) selected = -1;
-      else if (index < selected) --selected;
+      if (index == selected)
+        selected = -1;
+      else if (index < selected)
+        --selected;
       return static_cast<intptr_t>(items.size());
     case CBM_RESETCONTENT:
       items.clear();
@@ -193,9 +204,12 @@ intptr_t ModelCombo::send(unsigned message, uintptr_t wParam, intptr_t lParam) {
 intptr_t ModelPort::sendToControl(int controlId, unsigned message, uintptr_t wParam,
                                   intptr_t lParam) {
   switch (controlId) {
-    case IDC_PATTERN_LIST: return patternList.send(message, wParam, lParam);
-    case IDC_COLLECTION_COMBO: return collectionCombo.send(message, wParam, lParam);
-    case IDC_COLORTABLE_COMBO: return colorTableCombo.send(message, wParam, lParam);
+    case IDC_PATTERN_LIST:
+      return patternList.send(message, wParam, lParam);
+    case IDC_COLLECTION_COMBO:
+      return collectionCombo.send(message, wParam, lParam);
+    case IDC_COLORTABLE_COMBO:
+      return colorTableCombo.send(message, wParam, lParam);
     default:
       sentToUnknownControl.push_back(controlId);
       return 0;
@@ -273,7 +287,8 @@ void ModelPort::invalidateRect(const Rect32& rect, bool erase) {
   int id = 0;
   for (const auto& entry : controlRects) {
     const Rect32& r = entry.second;
-    if (r.left == rect.left && r.top == rect.top && r.right == rect.right && r.bottom == rect.bottom) {
+    if (r.left == rect.left && r.top == rect.top && r.right == rect.right &&
+        r.bottom == rect.bottom) {
       id = entry.first;
       break;
     }

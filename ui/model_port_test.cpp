@@ -79,9 +79,14 @@ TEST(ModelCombo, SelectStringSearchesFromTheNextItemWrappingByPrefix) {
     intptr_t select;
     intptr_t exact;
   } cases[] = {
-      {-1, "apfel", 0, 0}, {0, "apfel", 2, 0},   {2, "APFEL", 0, 0},  {1, "bir", 1, -1},
+      {-1, "apfel", 0, 0},
+      {0, "apfel", 2, 0},
+      {2, "APFEL", 0, 0},
+      {1, "bir", 1, -1},
       // The prefix search folds only A..Z; the exact one folds umlauts too.
-      {-1, "\xE4pfel", -1, 3}, {3, "apfelmus", 2, 2}, {-1, "Kirsche", -1, -1},
+      {-1, "\xE4pfel", -1, 3},
+      {3, "apfelmus", 2, 2},
+      {-1, "Kirsche", -1, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -89,16 +94,17 @@ TEST(ModelCombo, SelectStringSearchesFromTheNextItemWrappingByPrefix) {
                         text(c.text)),
               c.exact);
     port.collectionCombo.selected = 1;
-    EXPECT_EQ(comboSend(port, IDC_COLLECTION_COMBO, CBM_SELECTSTRING, uintptr_t(c.start),
-                        text(c.text)),
-              c.select);
+    EXPECT_EQ(
+        comboSend(port, IDC_COLLECTION_COMBO, CBM_SELECTSTRING, uintptr_t(c.start), text(c.text)),
+        c.select);
     EXPECT_EQ(port.collectionCombo.selected, c.select < 0 ? 1 : c.select);
   }
 }
 
 TEST(ModelCombo, SelectionFollowsInsertAndDelete) {
   ModelPort port;
-  for (const char* s : {"a", "b", "c"}) comboSend(port, IDC_COLORTABLE_COMBO, CBM_ADDSTRING, 0, text(s));
+  for (const char* s : {"a", "b", "c"})
+    comboSend(port, IDC_COLORTABLE_COMBO, CBM_ADDSTRING, 0, text(s));
   comboSend(port, IDC_COLORTABLE_COMBO, CBM_SETCURSEL, 1);
   comboSend(port, IDC_COLORTABLE_COMBO, CBM_INSERTSTRING, 0, text("z"));
   EXPECT_EQ(comboSend(port, IDC_COLORTABLE_COMBO, CBM_GETCURSEL), 2);

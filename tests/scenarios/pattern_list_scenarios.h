@@ -10,25 +10,25 @@
 #include "support/results.h"
 #include "tests/scenarios/scenario_support.h"
 
-#define PATTERN_LIST_SCENARIOS(X)        \
-  X(DeleteLastTwoOfFive)                 \
-  X(DeleteItemsOneAndTwoOfFive)          \
-  X(DeleteEverything)                    \
-  X(DeleteWithNothingSelected)           \
-  X(CopyPositionsOneFourSix)             \
-  X(PasteTwiceNumbersOn)                 \
+#define PATTERN_LIST_SCENARIOS(X)          \
+  X(DeleteLastTwoOfFive)                   \
+  X(DeleteItemsOneAndTwoOfFive)            \
+  X(DeleteEverything)                      \
+  X(DeleteWithNothingSelected)             \
+  X(CopyPositionsOneFourSix)               \
+  X(PasteTwiceNumbersOn)                   \
   X(CopyWithNothingSelectedKeepsClipboard) \
-  X(CutMovesTheSelectionToTheClipboard)  \
-  X(RenameYesReplacesTheOther)           \
-  X(RenameNoAsksAgainWithTheOldName)     \
-  X(RenameCancelledChangesNothing)       \
-  X(RenameToOwnNameChangesNothing)       \
-  X(RenameFortyCharactersStoresThirtyOne) \
-  X(RenameLetterCaseOnly)                \
-  X(RenameMovesTheItemToItsPlace)        \
-  X(OrderIsBytewiseWithLettersFolded)    \
-  X(EqualNamesListMirrorsArray)          \
-  X(DefaultNamesFillTheFirstGap)         \
+  X(CutMovesTheSelectionToTheClipboard)    \
+  X(RenameYesReplacesTheOther)             \
+  X(RenameNoAsksAgainWithTheOldName)       \
+  X(RenameCancelledChangesNothing)         \
+  X(RenameToOwnNameChangesNothing)         \
+  X(RenameFortyCharactersStoresThirtyOne)  \
+  X(RenameLetterCaseOnly)                  \
+  X(RenameMovesTheItemToItsPlace)          \
+  X(OrderIsBytewiseWithLettersFolded)      \
+  X(EqualNamesListMirrorsArray)            \
+  X(DefaultNamesFillTheFirstGap)           \
   X(AllocationFailuresKeepEverythingConsistent)
 
 namespace scenario {
@@ -101,8 +101,8 @@ inline void CopyPositionsOneFourSix(Port& port, ModelPort&) {
 
   EXPECT_EQ(pastePatterns(port, s.state), 0);
   expectMirrors(port, s.state);
-  EXPECT_EQ(names(s.state), (std::vector<std::string>{"A", "B", "B_1", "C", "D", "E", "E_1", "F",
-                                                       "G", "G_1"}));
+  EXPECT_EQ(names(s.state),
+            (std::vector<std::string>{"A", "B", "B_1", "C", "D", "E", "E_1", "F", "G", "G_1"}));
   // Added in clipboard order: G's copy first, B's last.
   EXPECT_LT(idOf(s.state, "G_1"), idOf(s.state, "E_1"));
   EXPECT_LT(idOf(s.state, "E_1"), idOf(s.state, "B_1"));
@@ -252,9 +252,10 @@ inline void RenameMovesTheItemToItsPlace(Port& port, ModelPort& script) {
 
 inline void OrderIsBytewiseWithLettersFolded(Port& port, ModelPort&) {
   Session s;
-  addAll(port, s.state, {"\xE4hnlich", "Zebra", "F\xFCllen mit 2", "F\xFCllen mit 10", "apfel", "B"});
+  addAll(port, s.state,
+         {"\xE4hnlich", "Zebra", "F\xFCllen mit 2", "F\xFCllen mit 10", "apfel", "B"});
   EXPECT_EQ(names(s.state), (std::vector<std::string>{"apfel", "B", "F\xFCllen mit 10",
-                                                       "F\xFCllen mit 2", "Zebra", "\xE4hnlich"}));
+                                                      "F\xFCllen mit 2", "Zebra", "\xE4hnlich"}));
   expectMirrors(port, s.state);
 }
 
@@ -292,8 +293,8 @@ inline void DefaultNamesFillTheFirstGap(Port& port, ModelPort&) {
     ASSERT_EQ(newPattern(port, s.state), 0);
     loadSelectedPattern(port, s.state, true);
   }
-  EXPECT_EQ(names(s.state), (std::vector<std::string>{"F\xFCllen mit 1", "F\xFCllen mit 2",
-                                                       "F\xFCllen mit 3"}));
+  EXPECT_EQ(names(s.state),
+            (std::vector<std::string>{"F\xFCllen mit 1", "F\xFCllen mit 2", "F\xFCllen mit 3"}));
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(s.state.patterns[i].size, 4);
     EXPECT_EQ(s.state.patterns[i].cells.cells[63].colorIndex, 0);
@@ -360,7 +361,8 @@ inline void AllocationFailuresKeepEverythingConsistent(Port& port, ModelPort& sc
       EXPECT_FALSE(s.dirty());
       EXPECT_EQ(std::memcmp(&gridBefore, &s.state.workGrid, sizeof gridBefore), 0);
       if (std::string(command.name) == "cut" && k > 1) {
-        EXPECT_EQ(clipboardNames(s.state), (std::vector<std::string>{namesBefore[3], namesBefore[2]}));
+        EXPECT_EQ(clipboardNames(s.state),
+                  (std::vector<std::string>{namesBefore[3], namesBefore[2]}));
       } else {
         EXPECT_EQ(clipboardNames(s.state), clipboardBefore);
       }

@@ -84,8 +84,8 @@ inline void selectItems(Port& port, const std::vector<int>& items) {
 
 inline std::string itemText(Port& port, int i) {
   char buffer[300] = "";
-  const intptr_t n = listSend(port, LBM_GETTEXT, static_cast<uintptr_t>(i),
-                              reinterpret_cast<intptr_t>(buffer));
+  const intptr_t n =
+      listSend(port, LBM_GETTEXT, static_cast<uintptr_t>(i), reinterpret_cast<intptr_t>(buffer));
   return n < 0 ? std::string("<none>") : std::string(buffer, static_cast<size_t>(n));
 }
 
@@ -97,7 +97,8 @@ inline void expectMirrors(Port& port, const EditorState& state) {
   std::set<int32_t> ids;
   for (int k = 0; k < count; ++k) {
     const PatternRecord& record = state.patterns[k];
-    EXPECT_EQ(listSend(port, LBM_GETITEMDATA, static_cast<uintptr_t>(k)), record.id) << "item " << k;
+    EXPECT_EQ(listSend(port, LBM_GETITEMDATA, static_cast<uintptr_t>(k)), record.id)
+        << "item " << k;
     EXPECT_EQ(itemText(port, k), text(record.name)) << "item " << k;
     EXPECT_NE(record.id, 0) << "record " << k;
     EXPECT_TRUE(ids.insert(record.id).second) << "id " << record.id << " twice";

@@ -24,8 +24,10 @@ struct Random {
 std::string describe(unsigned message, intptr_t w, intptr_t l, const char* text) {
   std::ostringstream out;
   out << "message 0x" << std::hex << message << std::dec << " w=" << w;
-  if (text) out << " text=\"" << text << "\"";
-  else out << " l=" << l;
+  if (text)
+    out << " text=\"" << text << "\"";
+  else
+    out << " l=" << l;
   return out.str();
 }
 
@@ -75,15 +77,50 @@ TEST(ListControlModel, ListBoxAgreesWithTheRealOne) {
       const char* text = nullptr;
       char buffer[64] = "";
       switch (op) {
-        case 0: case 1: message = LB_ADDSTRING; text = names[random.below(6)]; break;
-        case 2: message = LB_INSERTSTRING; w = random.between(-2, count + 1); text = names[random.below(6)]; break;
-        case 3: case 11: case 12: message = LB_DELETESTRING; w = random.between(-1, count); break;
-        case 4: case 5: message = LB_SETSEL; w = random.below(2); l = random.between(-2, count); break;
-        case 6: message = LB_SETCARETINDEX; w = random.between(-1, count); break;
-        case 7: message = LB_SETITEMDATA; w = random.between(-1, count); l = random.between(1, 999); break;
-        case 8: message = random.below(20) == 0 ? LB_RESETCONTENT : LB_GETSEL; w = random.between(-1, count); break;
-        case 9: message = LB_GETTEXT; w = random.between(-1, count); l = reinterpret_cast<intptr_t>(buffer); break;
-        default: message = random.below(2) ? LB_GETITEMDATA : LB_GETTEXTLEN; w = random.between(-1, count); break;
+        case 0:
+        case 1:
+          message = LB_ADDSTRING;
+          text = names[random.below(6)];
+          break;
+        case 2:
+          message = LB_INSERTSTRING;
+          w = random.between(-2, count + 1);
+          text = names[random.below(6)];
+          break;
+        case 3:
+        case 11:
+        case 12:
+          message = LB_DELETESTRING;
+          w = random.between(-1, count);
+          break;
+        case 4:
+        case 5:
+          message = LB_SETSEL;
+          w = random.below(2);
+          l = random.between(-2, count);
+          break;
+        case 6:
+          message = LB_SETCARETINDEX;
+          w = random.between(-1, count);
+          break;
+        case 7:
+          message = LB_SETITEMDATA;
+          w = random.between(-1, count);
+          l = random.between(1, 999);
+          break;
+        case 8:
+          message = random.below(20) == 0 ? LB_RESETCONTENT : LB_GETSEL;
+          w = random.between(-1, count);
+          break;
+        case 9:
+          message = LB_GETTEXT;
+          w = random.between(-1, count);
+          l = reinterpret_cast<intptr_t>(buffer);
+          break;
+        default:
+          message = random.below(2) ? LB_GETITEMDATA : LB_GETTEXTLEN;
+          w = random.between(-1, count);
+          break;
       }
       if (text) l = reinterpret_cast<intptr_t>(text);
       history.push_back(describe(message, w, l, text));
@@ -131,10 +168,10 @@ std::string comboSnapshot(ModelCombo& model) {
 }
 
 TEST(ListControlModel, DropDownListAgreesWithTheRealOne) {
-  const char* items[] = {"Apfel", "apfel", "APFELMUS", "Birne", "\xC4pfel", "\xE4pfel", "Web-Palette",
-                         "Sammlung"};
-  const char* searches[] = {"apfel", "APF", "\xE4", "\xC4PFEL", "b", "birne", "Kirsche", "",
-                            "web-palette", "apfelmus", "Sammlung l"};
+  const char* items[] = {"Apfel",    "apfel",    "APFELMUS",    "Birne",
+                         "\xC4pfel", "\xE4pfel", "Web-Palette", "Sammlung"};
+  const char* searches[] = {"apfel",   "APF", "\xE4",        "\xC4PFEL", "b",         "birne",
+                            "Kirsche", "",    "web-palette", "apfelmus", "Sammlung l"};
   for (uint32_t seed = 1; seed <= 6; ++seed) {
     RealListWindow window;
     ASSERT_NE(window.collectionCombo, nullptr);
@@ -148,18 +185,46 @@ TEST(ListControlModel, DropDownListAgreesWithTheRealOne) {
       intptr_t w = 0, l = 0;
       const char* text = nullptr;
       switch (op) {
-        case 0: case 1: message = CB_ADDSTRING; text = items[random.below(8)]; break;
-        case 2: message = CB_INSERTSTRING; w = random.between(-2, count + 1); text = items[random.below(8)]; break;
-        case 3: case 10: case 11: message = CB_DELETESTRING; w = random.between(-1, count); break;
-        case 4: case 5: message = CB_SETCURSEL; w = random.between(-2, count); break;
+        case 0:
+        case 1:
+          message = CB_ADDSTRING;
+          text = items[random.below(8)];
+          break;
+        case 2:
+          message = CB_INSERTSTRING;
+          w = random.between(-2, count + 1);
+          text = items[random.below(8)];
+          break;
+        case 3:
+        case 10:
+        case 11:
+          message = CB_DELETESTRING;
+          w = random.between(-1, count);
+          break;
+        case 4:
+        case 5:
+          message = CB_SETCURSEL;
+          w = random.between(-2, count);
+          break;
         // Wine reads outside its items for a start below -1; nothing sends one.
-        case 6: case 7: message = CB_SELECTSTRING; w = random.between(-1, count); text = searches[random.below(11)]; break;
-        case 8: message = CB_FINDSTRINGEXACT; w = random.between(-1, count); text = searches[random.below(11)]; break;
-        default: message = random.below(20) == 0 ? CB_RESETCONTENT : CB_GETLBTEXTLEN; w = random.between(-1, count); break;
+        case 6:
+        case 7:
+          message = CB_SELECTSTRING;
+          w = random.between(-1, count);
+          text = searches[random.below(11)];
+          break;
+        case 8:
+          message = CB_FINDSTRINGEXACT;
+          w = random.between(-1, count);
+          text = searches[random.below(11)];
+          break;
+        default:
+          message = random.below(20) == 0 ? CB_RESETCONTENT : CB_GETLBTEXTLEN;
+          w = random.between(-1, count);
+          break;
       }
       if (text) l = reinterpret_cast<intptr_t>(text);
       history.push_back(describe(message, w, l, text));
-      if (getenv("TRACE_STEPS")) fprintf(stderr, "%d %s\n", step, history.back().c_str());
       const LRESULT real = SendMessageA(window.collectionCombo, message, static_cast<WPARAM>(w), l);
       const intptr_t modelled = model.send(message, static_cast<uintptr_t>(w), l);
       const std::string realState = comboSnapshot(window.collectionCombo);

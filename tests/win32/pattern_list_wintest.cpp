@@ -5,13 +5,13 @@
 #include "tests/scenarios/pattern_list_scenarios.h"
 #include "tests/win32/real_list_window.h"
 
-#define ON_REAL_LIST(suite, name)               \
-  TEST(suite, name) {                           \
-    RealListWindow window;                      \
-    ASSERT_NE(window.list, nullptr);            \
-    ScriptedWin32Port port(window);             \
-    scenario::name(port, port.script);          \
-    EXPECT_EQ(port.script.unscripted, 0);       \
+#define ON_REAL_LIST(suite, name)         \
+  TEST(suite, name) {                     \
+    RealListWindow window;                \
+    ASSERT_NE(window.list, nullptr);      \
+    ScriptedWin32Port port(window);       \
+    scenario::name(port, port.script);    \
+    EXPECT_EQ(port.script.unscripted, 0); \
   }
 #define LIST_ON_REAL_LIST(name) ON_REAL_LIST(PatternListOnRealList, name)
 #define EDITOR_ON_REAL_LIST(name) ON_REAL_LIST(EditorOnRealList, name)

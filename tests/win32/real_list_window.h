@@ -62,7 +62,9 @@ struct ScriptedWin32Port : Win32Port {
     return script.chooseColorTableFile(path, capacity);
   }
   Rect32 controlRect(int controlId) override { return script.controlRect(controlId); }
-  void invalidateRect(const Rect32& rect, bool erase) override { script.invalidateRect(rect, erase); }
+  void invalidateRect(const Rect32& rect, bool erase) override {
+    script.invalidateRect(rect, erase);
+  }
   void postMessage(unsigned message, uintptr_t wParam, intptr_t lParam) override {
     script.postMessage(message, wParam, lParam);
   }

@@ -24,10 +24,14 @@ namespace {
 
 HWND controlWindow(const Win32Port& port, int controlId) {
   switch (controlId) {
-    case IDC_PATTERN_LIST: return port.patternList;
-    case IDC_COLLECTION_COMBO: return port.collectionCombo;
-    case IDC_COLORTABLE_COMBO: return port.colorTableCombo;
-    default: return port.dialog ? GetDlgItem(port.dialog, controlId) : nullptr;
+    case IDC_PATTERN_LIST:
+      return port.patternList;
+    case IDC_COLLECTION_COMBO:
+      return port.collectionCombo;
+    case IDC_COLORTABLE_COMBO:
+      return port.colorTableCombo;
+    default:
+      return port.dialog ? GetDlgItem(port.dialog, controlId) : nullptr;
   }
 }
 
@@ -104,8 +108,9 @@ bool Win32Port::chooseColorTableFile(char* path, int capacity) {
   OPENFILENAMEA ofn;
   std::memset(&ofn, 0, sizeof ofn);
   // The early form of the record, which every version of the dialog takes.
-  static_assert(sizeof(void*) != 4 || offsetof(OPENFILENAMEA, lpTemplateName) + sizeof(LPCSTR) == 76,
-                "the 76-byte form");
+  static_assert(
+      sizeof(void*) != 4 || offsetof(OPENFILENAMEA, lpTemplateName) + sizeof(LPCSTR) == 76,
+      "the 76-byte form");
   ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
   ofn.hwndOwner = dialog;
   ofn.lpstrFilter = filter;
@@ -114,7 +119,8 @@ bool Win32Port::chooseColorTableFile(char* path, int capacity) {
   ofn.nMaxFile = sizeof file;
   if (!GetOpenFileNameA(&ofn)) return false;
   const size_t n = std::strlen(file);
-  if (capacity <= 0 || n >= static_cast<size_t>(capacity)) return false;  // a cut path is another file
+  if (capacity <= 0 || n >= static_cast<size_t>(capacity))
+    return false;  // a cut path is another file
   std::memcpy(path, file, n + 1);
   return true;
 }

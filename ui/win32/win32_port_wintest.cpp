@@ -3,8 +3,6 @@
 // second thread as a user would. (Wine's open-file dialog takes half a
 // minute to come up under Xvfb, so chooseColorTableFile is left to the
 // end-to-end tests.)
-#include "ui/win32/win32_port.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,6 +12,7 @@
 
 #include "ui/control_ids.h"
 #include "ui/editor_state.h"
+#include "ui/win32/win32_port.h"
 #include "ui/window_utils.h"
 
 namespace {
@@ -120,7 +119,8 @@ TEST(Win32Port, FindsTheListControlsByIdInTheDialog) {
   const uint8_t name[] = {6, 'M', 'u', 's', 't', 'e', 'r'};
   EXPECT_EQ(listAddName(port, name), 0);
   EXPECT_EQ(SendMessageA(d.list, LB_GETCOUNT, 0, 0), 1);
-  comboSend(port, IDC_COLORTABLE_COMBO, CBM_ADDSTRING, 0, reinterpret_cast<intptr_t>("Web-Palette"));
+  comboSend(port, IDC_COLORTABLE_COMBO, CBM_ADDSTRING, 0,
+            reinterpret_cast<intptr_t>("Web-Palette"));
   EXPECT_EQ(SendMessageA(d.colorTableCombo, CB_GETCOUNT, 0, 0), 1);
   EXPECT_EQ(SendMessageA(d.collectionCombo, CB_GETCOUNT, 0, 0), 0);
 }
@@ -144,7 +144,8 @@ TEST(Win32Port, PostsToTheDialog) {
   Win32Port port(d.window);
   port.postMessage(MSG_REFRESH_SELECTION, 3, 4);
   MSG msg;
-  ASSERT_TRUE(PeekMessageA(&msg, d.window, MSG_REFRESH_SELECTION, MSG_REFRESH_SELECTION, PM_REMOVE));
+  ASSERT_TRUE(
+      PeekMessageA(&msg, d.window, MSG_REFRESH_SELECTION, MSG_REFRESH_SELECTION, PM_REMOVE));
   EXPECT_EQ(msg.wParam, 3u);
   EXPECT_EQ(msg.lParam, 4);
 }
