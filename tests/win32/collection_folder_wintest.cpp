@@ -6,11 +6,9 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "collections/collection_file.h"
@@ -236,32 +234,46 @@ TEST(PluginFolderWin32, FolderOfTheLoadedLibrary) {
   FreeLibrary(second);
 }
 
+namespace {
+// The box as it came up: caption, text and owner. It is ended while it opens,
+// before it is shown, so that no window is left for the tests that follow
+// (an unowned box shown and closed upsets Wine's X11 driver under Xvfb).
+struct BoxSeen {
+  bool seen = false;
+  std::string caption, text;
+  HWND owner = nullptr;
+};
+BoxSeen loadBox;
+
+LRESULT CALLBACK endBoxWhileItOpens(int code, WPARAM wParam, LPARAM lParam) {
+  const CWPRETSTRUCT* call = reinterpret_cast<CWPRETSTRUCT*>(lParam);
+  if (code == HC_ACTION && call->message == WM_INITDIALOG && !loadBox.seen) {
+    char buffer[256] = "";
+    GetWindowTextA(call->hwnd, buffer, sizeof buffer);
+    loadBox.caption = buffer;
+    GetDlgItemTextA(call->hwnd, 0xFFFF, buffer, sizeof buffer);
+    loadBox.text = buffer;
+    loadBox.owner = GetWindow(call->hwnd, GW_OWNER);
+    loadBox.seen = true;
+    EndDialog(call->hwnd, IDOK);
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+}  // namespace
+
 TEST(PluginFolderWin32, WithoutTheLibraryTheLoadMessageAndTheCurrentFolder) {
   if (GetModuleHandleA("Patchwerk.qpf") || GetModuleHandleA("Patchwrk.qpf"))
     GTEST_SKIP() << "the plug-in is loaded in this process";
-  // The message box is modal; a second thread reads and closes it.
-  std::atomic<bool> done{false};
-  std::string text, caption;
-  std::thread closer([&] {
-    for (int i = 0; i < 500 && !done; ++i) {
-      HWND box = FindWindowA("#32770", "LOAD");
-      if (box) {
-        char buffer[256] = "";
-        GetWindowTextA(box, buffer, sizeof buffer);
-        caption = buffer;
-        GetDlgItemTextA(box, 0xFFFF, buffer, sizeof buffer);
-        text = buffer;
-        PostMessageA(box, WM_COMMAND, IDOK, 0);
-        return;
-      }
-      Sleep(10);
-    }
-  });
+  loadBox = {};
+  HHOOK hook =
+      SetWindowsHookExA(WH_CALLWNDPROCRET, endBoxWhileItOpens, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
   char folder[1024] = "?";
   pluginFolder(folder, sizeof folder);
-  done = true;
-  closer.join();
+  UnhookWindowsHookEx(hook);
   EXPECT_STREQ(folder, ".");
-  EXPECT_EQ(caption, "LOAD");
-  EXPECT_EQ(text, "Can't find Patchwerk.qpf or Patchwrk.qpf");
+  ASSERT_TRUE(loadBox.seen);
+  EXPECT_EQ(loadBox.caption, "LOAD");
+  EXPECT_EQ(loadBox.text, "Can't find Patchwerk.qpf or Patchwrk.qpf");
+  EXPECT_EQ(loadBox.owner, nullptr);
 }
