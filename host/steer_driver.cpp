@@ -94,18 +94,30 @@ void movePointer(POINT p) {
   SendInput(1, &in, sizeof in);
 }
 
+}  // namespace
+bool settle(HWND window, int timeoutMs);
+namespace {
+
 // Input goes to the active window of the foreground thread: wait until that
 // is the window steered (a dialog just shown may not be active yet).
 void toForeground(HWND window) {
   HWND top = GetAncestor(window, GA_ROOT);
   const DWORD thread = GetWindowThreadProcessId(top, nullptr);
+  bool moved = false;
   for (int waited = 0; waited < 2000; waited += 5) {
     GUITHREADINFO info = {};
     info.cbSize = sizeof info;
     if (GetForegroundWindow() == top && GetGUIThreadInfo(thread, &info) && info.hwndActive == top)
-      return;
+      break;
     SetForegroundWindow(top);
+    moved = true;
     Sleep(5);
+  }
+  // The display's focus event follows and sets the key state from the real
+  // keyboard, which would drop a modifier pressed before it arrives.
+  if (moved) {
+    Sleep(150);
+    settle(top);
   }
 }
 
@@ -470,6 +482,32 @@ std::string messageBoxText(HWND box) {
 
 //--- screenshots --------------------------------------------------------------------
 
+// Every visible child, from the bottom of the z-order up, printed into an
+// image of its own (controls clip their drawing to their own client area in
+// device coordinates) and copied into its place; owner-drawn controls draw
+// through WM_DRAWITEM as on the screen.
+void printChildren(HWND parent, const RECT& origin, HDC dc) {
+  HWND child = GetWindow(parent, GW_CHILD);
+  if (!child) return;
+  for (child = GetWindow(child, GW_HWNDLAST); child; child = GetWindow(child, GW_HWNDPREV)) {
+    if (!IsWindowVisible(child)) continue;
+    const RECT r = windowRect(child);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0) continue;
+    HDC own = CreateCompatibleDC(dc);
+    HBITMAP image = CreateCompatibleBitmap(dc, w, h);
+    HGDIOBJ old = SelectObject(own, image);
+    BitBlt(own, 0, 0, w, h, dc, r.left - origin.left, r.top - origin.top, SRCCOPY);
+    SendMessageA(child, WM_PRINT, reinterpret_cast<WPARAM>(own), PRF_NONCLIENT | PRF_ERASEBKGND);
+    SendMessageA(child, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(own), PRF_CLIENT);
+    BitBlt(dc, r.left - origin.left, r.top - origin.top, w, h, own, 0, 0, SRCCOPY);
+    SelectObject(own, old);
+    DeleteObject(image);
+    DeleteDC(own);
+    printChildren(child, origin, dc);
+  }
+}
+
 bool captureWindow(HWND window, Screenshot& shot) {
   const RECT r = windowRect(window);
   shot.width = r.right - r.left;
@@ -493,7 +531,12 @@ bool captureWindow(HWND window, Screenshot& shot) {
     return false;
   }
   HGDIOBJ old = SelectObject(memory, bitmap);
+  // Pending paints first (they come after every posted message). Wine's
+  // PrintWindow draws the window without its children, and its screen DC
+  // holds no other window's pixels, so each child prints itself on top.
+  RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   const bool ok = PrintWindow(window, memory, 0) != 0;
+  printChildren(window, windowRect(window), memory);
   GdiFlush();
   const auto* source = static_cast<const uint32_t*>(bits);
   shot.pixels.assign(source, source + static_cast<size_t>(shot.width) * shot.height);

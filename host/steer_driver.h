@@ -11,8 +11,8 @@
 // handler asks for them. Every wait has a time limit; false means it ran out.
 //
 // Read-back is by the controls' own messages (list items, drop-down items,
-// radio buttons), window rectangles, and screenshots (PrintWindow), which can
-// be saved as PNG through GDI+.
+// radio buttons), window rectangles, and screenshots (a copy of the window's
+// surface), which can be saved as PNG through GDI+.
 #include <windows.h>
 
 #include <cstdint>

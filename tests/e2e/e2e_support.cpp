@@ -109,6 +109,10 @@ int runDialog(PluginCopy& plugin, const std::string& in, const std::string& out,
       return;
     }
     if (!attachDriver(dialog)) ADD_FAILURE() << "no hook on the dialog's thread";
+    // Let the dialog become active and the display's focus events pass
+    // before the first input.
+    settle(dialog);
+    Sleep(200);
     settle(dialog);
     steps(dialog);
     if (!waitUntilGone(dialog, 10000)) {

@@ -68,9 +68,9 @@ TEST_F(Layout, DoubleClickExpandsACollapsedDialogAndRenamesInAnExpandedOne) {
 TEST_F(Layout, DropDownsOpenUpToFifteenItemsHigh) {
   makeCollectionsFolder(plugin);
   for (int i = 0; i < 40; ++i) {
-    char name[64];
-    std::snprintf(name, sizeof name, "%s\\Sammlung %02d.col", collectionsFolder(plugin).c_str(), i);
-    ASSERT_TRUE(writeCollectionFile(name, {plainPattern("Muster", 2, i)}));
+    char name[32];
+    std::snprintf(name, sizeof name, "\\Sammlung %02d.col", i);
+    ASSERT_TRUE(writeCollectionFile(collectionsFolder(plugin) + name, {plainPattern("Muster", 2, i)}));
   }
   runDialog(plugin, in, out, [&](HWND dialog) {
     EXPECT_EQ(readCombo(dialog, IDC_COLLECTION_COMBO).items.size(), 44u);

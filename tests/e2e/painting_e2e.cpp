@@ -32,7 +32,7 @@ TEST_F(Painting, PressInPaletteThenDragIntoGrid) {
     const POINT midway = {(palette.x + entry.x) / 2, entry.y};
     EXPECT_TRUE(dragThrough(dialog, {palette, midway, entry, gridCellPoint(dialog, 1, 1)}));
     EXPECT_TRUE(clickControl(dialog, IDOK));
-  });
+  }, {"--color", "51,102,153"});
   EXPECT_EQ(status, 0);
   std::vector<FilePattern> saved;
   ASSERT_TRUE(readCollectionFile(collectionsFolder(plugin) + "\\Sammlung.col", saved));

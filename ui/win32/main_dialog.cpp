@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "collections/collection_commands.h"
 #include "collections/collection_file.h"
@@ -190,6 +191,13 @@ void onDestroy(HWND window) {
   // at the next painting.
   if (runInstance) releaseDialogImages(runInstance);
   releaseDrawingObjects();
+  // The banners' static controls loaded their bitmaps from the template and
+  // do not delete them: take them back and delete them here.
+  for (int id : {IDC_BANNER_LEFT, IDC_BANNER_RIGHT}) {
+    HGDIOBJ image = reinterpret_cast<HGDIOBJ>(
+        SendDlgItemMessageA(window, id, STM_SETIMAGE, IMAGE_BITMAP, 0));
+    if (image) DeleteObject(image);
+  }
 }
 
 }  // namespace
