@@ -3,8 +3,8 @@
 # `here` (the source tree), `build` (a Windows build folder, or empty for the
 # launcher ./patchwerk) and `work` (its temporary folder), and defines fail.
 
-# Makes $work/plug with Patchwerk.qpf (from $build; the launcher installs its
-# own) and an empty collections folder; sets host_plugin_args.
+# Makes $work/plug with Patchwerk.qpf (from $build, or built and installed
+# by the launcher) and an empty collections folder; sets host_plugin_args.
 make_plugin_folder() {
   plug="$work/plug"
   mkdir -p "$plug/Patchwerk -Sammlungen" || fail "cannot make $plug"
@@ -14,6 +14,10 @@ make_plugin_folder() {
       fail "no patchwerk-host.exe and Patchwerk.qpf in $build"
     cp "$build/Patchwerk.qpf" "$plug/" || fail "cannot install the plug-in"
     host_plugin_args=(--plugin "$plug/Patchwerk.qpf")
+  else
+    # The launcher builds when needed (untimed) and installs the plug-in.
+    "${display_wrap[@]}" "$here/patchwerk" --plugin-dir "$plug" list </dev/null >"$work/launcher.log" 2>&1 ||
+      { tail -n 30 "$work/launcher.log" >&2; fail "the launcher could not build or run the host"; }
   fi
 }
 
@@ -27,24 +31,34 @@ use_collection() {  # name, then make_inputs.py's collection arguments after the
   printf 'LastCollection: %s\n' "$name" >"$plug/Patchwerk-Voreinstellungen"
 }
 
+# What runs a command with a display: Xvfb when there is none. One display
+# for everything Wine starts here: a Wine program started without one (the
+# launcher's winepath) can start the prefix's desktop without a display, and
+# then no dialog opens until the prefix's server has ended.
+display_wrap=()
+[ -z "${DISPLAY:-}" ] && display_wrap=(xvfb-run -a -s "-screen 0 1280x1024x24")
+
 # host_run LOG ARGS...: the host on the plug-in folder; absolute paths
-# become Windows paths. Stdout and stderr go to LOG; returns the host's status.
+# become Windows paths. Stdout and stderr go to LOG; returns the host's status
+# (124 when it did not end within host_time_limit seconds, default 300: a
+# steered dialog that went wrong is not left waiting for a user).
 host_run() {
-  local log=$1
+  local log=$1 limit=${host_time_limit:-300}
   shift
   if [ -z "$build" ]; then
-    "$here/patchwerk" --plugin-dir "$plug" "$@" >"$log" 2>&1
+    timeout -k 10 "$limit" "${display_wrap[@]}" "$here/patchwerk" --plugin-dir "$plug" "$@" >"$log" 2>&1
     return
   fi
-  local wrap=() args=() a
-  [ -z "${DISPLAY:-}" ] && wrap=(xvfb-run -a -s "-screen 0 1280x1024x24")
+  # Absolute paths as Windows paths: drive Z: is the root in a Wine prefix.
+  local args=() a
   for a in "${host_plugin_args[@]}" "$@"; do
     case "$a" in
-      /*) args+=("$(winepath -w "$a" 2>/dev/null | tr -d '\r')") ;;
+      /*) args+=("Z:${a//\//\\}") ;;
       *) args+=("$a") ;;
     esac
   done
-  "${wrap[@]}" "$here/scripts/wine-run" "$build/patchwerk-host.exe" "${args[@]}" >"$log" 2>&1
+  timeout -k 10 "$limit" "${display_wrap[@]}" "$here/scripts/wine-run" "$build/patchwerk-host.exe" \
+    "${args[@]}" >"$log" 2>&1
 }
 
 # The value of "KEY=X" (or "KEY X") in LOG, the last one there.
