@@ -14,6 +14,9 @@ FILE* stream(FileHandle* file) { return reinterpret_cast<FILE*>(file); }
 FileHandle* openFile(const char* path, const char* mode) {
   if (takeFileFault(fileFaults.failOpenAt)) return nullptr;
   if (!path || !path[0]) return nullptr;
+  // A folder is never a file to read or write; POSIX would open it for
+  // reading and report a size of its own (Windows refuses it already).
+  if (isFolder(path)) return nullptr;
   return reinterpret_cast<FileHandle*>(std::fopen(path, mode));
 }
 

@@ -9,7 +9,11 @@
 #include "support/file_io.h"
 
 bool makeFolder(const char* path) { return CreateDirectoryA(path, nullptr) != 0; }
-bool removeFile(const char* path) { return DeleteFileA(path) != 0; }
+bool removeFile(const char* path) {
+  // Wine reports success on a read-only mount and keeps the file: only a file
+  // that is really gone counts as removed.
+  return DeleteFileA(path) != 0 && GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES;
+}
 
 bool renameFile(const char* from, const char* to) {
   // Without MOVEFILE_REPLACE_EXISTING an existing `to` makes it fail.
