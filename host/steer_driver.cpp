@@ -24,6 +24,11 @@ std::atomic<long> buttonUps{0};
 std::atomic<long> buttonDowns{0};
 std::atomic<long> moves{0};
 std::atomic<WPARAM> lastKeyUp{0};
+// Where the last mouse move was retrieved, packed as y << 16 | x: a move that
+// the display reports late must not pass for the one just sent.
+std::atomic<long> lastMoveAt{-1};
+
+long packPoint(POINT p) { return (static_cast<long>(p.y & 0x7FFF) << 16) | (p.x & 0xFFFF); }
 
 LRESULT CALLBACK getMessageHook(int code, WPARAM removal, LPARAM lParam) {
   if (code == HC_ACTION && removal == PM_REMOVE) {
@@ -49,6 +54,7 @@ LRESULT CALLBACK getMessageHook(int code, WPARAM removal, LPARAM lParam) {
         break;
       case WM_MOUSEMOVE:
       case WM_NCMOUSEMOVE:
+        lastMoveAt = packPoint(m->pt);
         ++moves;
         break;
     }
@@ -119,6 +125,18 @@ void toForeground(HWND window) {
     Sleep(150);
     settle(top);
   }
+}
+
+// Moves the pointer and waits until the dialog's thread has seen it there, so
+// that a press that follows happens at that point and nowhere else.
+bool pointerTo(POINT p) {
+  movePointer(p);
+  const long at = packPoint(p);
+  for (int waited = 0; lastMoveAt.load() != at; waited += 2) {
+    if (waited >= 5000) return false;
+    Sleep(2);
+  }
+  return true;
 }
 
 //--- finding windows --------------------------------------------------------------
@@ -248,7 +266,7 @@ POINT controlPoint(HWND dialog, int id, int x, int y) {
 
 bool clickAt(HWND window, POINT screen) {
   toForeground(window);
-  movePointer(screen);
+  if (!pointerTo(screen)) return false;
   const long ups = buttonUps.load();
   sendButton(false);
   sendButton(true);
@@ -257,7 +275,7 @@ bool clickAt(HWND window, POINT screen) {
 
 bool doubleClickAt(HWND window, POINT screen) {
   toForeground(window);
-  movePointer(screen);
+  if (!pointerTo(screen)) return false;
   const long ups = buttonUps.load();
   for (int i = 0; i < 2; ++i) {
     sendButton(false);
@@ -271,15 +289,12 @@ bool clickControl(HWND dialog, int id) { return clickAt(dialog, controlCenter(di
 bool dragThrough(HWND window, const std::vector<POINT>& points) {
   if (points.empty()) return false;
   toForeground(window);
-  movePointer(points.front());
+  if (!pointerTo(points.front())) return false;
   const long downs = buttonDowns.load();
   sendButton(false);
   if (!waitFor(buttonDowns, downs, 5000) || !settle(window)) return false;
-  for (size_t i = 1; i < points.size(); ++i) {
-    const long before = moves.load();
-    movePointer(points[i]);
-    if (!waitFor(moves, before, 5000) || !settle(window)) return false;
-  }
+  for (size_t i = 1; i < points.size(); ++i)
+    if (!pointerTo(points[i]) || !settle(window)) return false;
   const long ups = buttonUps.load();
   sendButton(true);
   return waitFor(buttonUps, ups, 5000, window) && settle(window);
@@ -287,6 +302,13 @@ bool dragThrough(HWND window, const std::vector<POINT>& points) {
 
 bool pressKey(HWND window, WORD key, unsigned modifiers) {
   toForeground(window);
+  // Under Wine a modifier pressed right after mouse input can be lost to the
+  // display's late events (seen with Ctrl+Z straight after a stroke); a short
+  // quiet time before it avoids that.
+  if (modifiers) {
+    Sleep(250);
+    settle(window);
+  }
   if (modifiers & MOD_CTRL_KEY) sendKey(VK_CONTROL, false);
   if (modifiers & MOD_ALT_KEY) sendKey(VK_MENU, false);
   const long ups = keyUps.load();

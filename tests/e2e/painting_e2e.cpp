@@ -102,15 +102,15 @@ TEST_F(Painting, ScreenShowsCellsPaletteFrameAndTiledPreview) {
 
     // Preview: an 8x8 tile of 3x3 copies, cut at 8, repeated.
     const RECT swatch = windowRect(GetDlgItem(dialog, IDC_PATTERN_SWATCH));
+    int wrong = 0;
     for (int y = 1; y < swatch.bottom - swatch.top - 1; y += 1)
       for (int x = 1; x < swatch.right - swatch.left - 1; x += 1) {
         const uint32_t want = webColor(colours[(x % 8) % 3][(y % 8) % 3]);
         const uint32_t got = controlPixel(shot, dialog, IDC_PATTERN_SWATCH, x, y);
-        if (got != want) {
+        if (got != want && wrong++ == 0)
           ADD_FAILURE() << "swatch " << x << "," << y << ": " << std::hex << got << " not " << want;
-          return;
-        }
       }
+    EXPECT_EQ(wrong, 0) << "swatch pixels off the tiling";
     EXPECT_EQ(controlPixel(shot, dialog, IDC_PATTERN_SWATCH, 0, 0), 0u) << "framed black";
     EXPECT_TRUE(clickControl(dialog, IDOK));
   });

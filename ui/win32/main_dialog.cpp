@@ -322,7 +322,9 @@ void runMainDialog(InstanceBlock* instance) {
   if (GetClassInfoA(nullptr, "button", &buttonClass)) {
     buttonClass.hInstance = moduleInstance;
     buttonClass.hCursor = nullptr;
-    buttonClass.style &= ~CS_GLOBALCLASS;
+    // Without double clicks: a quick second click on a tool, the toggle or
+    // "&G" is a click of its own, not a notification the dialog ignores.
+    buttonClass.style &= ~(CS_GLOBALCLASS | CS_DBLCLKS);
     RegisterClassA(&buttonClass);
   }
   HWND owner = nullptr;
