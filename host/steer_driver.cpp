@@ -276,12 +276,14 @@ bool clickAt(HWND window, POINT screen) {
 bool doubleClickAt(HWND window, POINT screen) {
   toForeground(window);
   if (!pointerTo(screen)) return false;
-  const long ups = buttonUps.load();
+  // The second press is the double click; what it opens (a rename dialog)
+  // may take the last release for itself.
+  const long downs = buttonDowns.load();
   for (int i = 0; i < 2; ++i) {
     sendButton(false);
     sendButton(true);
   }
-  return waitFor(buttonUps, ups + 1, 5000, window) && settle(window);
+  return waitFor(buttonDowns, downs + 1, 5000, window) && settle(window);
 }
 
 bool clickControl(HWND dialog, int id) { return clickAt(dialog, controlCenter(dialog, id)); }
