@@ -34,10 +34,6 @@ namespace {
 bool stateUsedBefore;
 char pluginFolderText[1024];
 
-// Tall enough for the 20-pixel swatch with its one-pixel gap and the text of
-// the dialog font; the dialog does not answer WM_MEASUREITEM.
-constexpr int kPatternItemHeight = 22;
-
 //--- images and cursors -------------------------------------------------------
 
 // Deletes what an earlier run left in the block, so that the handles do not
@@ -162,7 +158,7 @@ BOOL onInitDialog(HWND window, InstanceBlock* instance) {
   state.patternList = GetDlgItem(window, IDC_PATTERN_LIST);
   state.collectionCombo = GetDlgItem(window, IDC_COLLECTION_COMBO);
   state.colorTableCombo = GetDlgItem(window, IDC_COLORTABLE_COMBO);
-  SendMessageA(static_cast<HWND>(state.patternList), LB_SETITEMHEIGHT, 0, kPatternItemHeight);
+  SendMessageA(static_cast<HWND>(state.patternList), LB_SETITEMHEIGHT, 0, kPatternListItemHeight);
 
   Win32Port port(window);
   fillColorTableCombo(port);
