@@ -532,8 +532,18 @@ void printChildren(HWND parent, const RECT& origin, HDC dc) {
   }
 }
 
+namespace {
+// The client area in screen coordinates: what a screenshot holds.
+RECT clientArea(HWND window) {
+  RECT r = {0, 0, 0, 0};
+  GetClientRect(window, &r);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+}  // namespace
+
 bool captureWindow(HWND window, Screenshot& shot) {
-  const RECT r = windowRect(window);
+  const RECT r = clientArea(window);
   shot.width = r.right - r.left;
   shot.height = r.bottom - r.top;
   if (shot.width <= 0 || shot.height <= 0) return false;
@@ -559,8 +569,8 @@ bool captureWindow(HWND window, Screenshot& shot) {
   // PrintWindow draws the window without its children, and its screen DC
   // holds no other window's pixels, so each child prints itself on top.
   RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-  const bool ok = PrintWindow(window, memory, 0) != 0;
-  printChildren(window, windowRect(window), memory);
+  const bool ok = PrintWindow(window, memory, PW_CLIENTONLY) != 0;
+  printChildren(window, r, memory);
   GdiFlush();
   const auto* source = static_cast<const uint32_t*>(bits);
   shot.pixels.assign(source, source + static_cast<size_t>(shot.width) * shot.height);
@@ -572,7 +582,7 @@ bool captureWindow(HWND window, Screenshot& shot) {
 }
 
 uint32_t controlPixel(const Screenshot& shot, HWND dialog, int id, int x, int y) {
-  const RECT outer = windowRect(dialog);
+  const RECT outer = clientArea(dialog);
   const RECT control = windowRect(GetDlgItem(dialog, id));
   const int px = control.left - outer.left + x;
   const int py = control.top - outer.top + y;

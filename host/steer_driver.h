@@ -109,7 +109,7 @@ struct Screenshot {
   std::vector<uint32_t> pixels;  // 0x00RRGGBB, rows top down
   uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
-// The whole window (frame included); pixel 0, 0 is the window rectangle's corner.
+// The client area; pixel 0, 0 is its top-left corner.
 bool captureWindow(HWND window, Screenshot& shot);
 // The pixel at a point relative to control `id`'s top-left corner.
 uint32_t controlPixel(const Screenshot& shot, HWND dialog, int id, int x, int y);

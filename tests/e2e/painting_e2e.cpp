@@ -113,7 +113,7 @@ TEST_F(Painting, ScreenShowsCellsPaletteFrameAndTiledPreview) {
     EXPECT_EQ(wrong, 0) << "swatch pixels off the tiling";
     EXPECT_EQ(controlPixel(shot, dialog, IDC_PATTERN_SWATCH, 0, 0), 0u) << "framed black";
     EXPECT_TRUE(clickControl(dialog, IDOK));
-  });
+  }, {"--color", "51,102,153"});
   EXPECT_EQ(status, 0);
   Image image;
   ASSERT_TRUE(readImage(out, image));
