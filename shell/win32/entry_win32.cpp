@@ -17,15 +17,6 @@
 #include "ui/win32/name_dialogs.h"
 
 namespace {
-enum Selector : int16_t {
-  SELECTOR_ABOUT = 0,
-  SELECTOR_PARAMETERS = 1,
-  SELECTOR_PREPARE = 2,
-  SELECTOR_START = 3,
-  SELECTOR_CONTINUE = 4,
-  SELECTOR_FINISH = 5,
-};
-
 constexpr Rect16 kNoArea = {0, 0, 0, 0};
 constexpr int kFolderCapacity = 1024;
 
@@ -86,29 +77,29 @@ void doFinish(InstanceBlock& instance) {
 
 void dispatch(int16_t selector, InstanceBlock& instance) {
   // Every phase but the about box works on the host's record.
-  if (!instance.host && selector != SELECTOR_ABOUT) {
+  if (!instance.host && selector != FILTER_ABOUT) {
     instance.result = RESULT_BAD_SELECTOR;
     return;
   }
   switch (selector) {
-    case SELECTOR_ABOUT:
+    case FILTER_ABOUT:
       showAboutBox();
       break;
-    case SELECTOR_PARAMETERS:
+    case FILTER_PARAMETERS:
       doParameters(instance);
       break;
-    case SELECTOR_PREPARE:
+    case FILTER_PREPARE:
       instance.host->prepareRequest = 0;
       break;
-    case SELECTOR_START:
+    case FILTER_START:
       doStart(instance);
       break;
-    case SELECTOR_CONTINUE:
+    case FILTER_CONTINUE:
       instance.host->inputArea = kNoArea;
       instance.host->outputArea = kNoArea;
       instance.host->auxArea = kNoArea;
       break;
-    case SELECTOR_FINISH:
+    case FILTER_FINISH:
       doFinish(instance);
       break;
     default:
