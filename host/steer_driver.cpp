@@ -302,15 +302,17 @@ bool dragThrough(HWND window, const std::vector<POINT>& points) {
   return waitFor(buttonUps, ups, 5000, window) && settle(window);
 }
 
+// Under Wine a modifier pressed right after mouse input can be lost to the
+// display's late events (seen with Ctrl+Z straight after a stroke); a short
+// quiet time before it avoids that.
+void quietBeforeModifier(HWND window) {
+  Sleep(250);
+  settle(window);
+}
+
 bool pressKey(HWND window, WORD key, unsigned modifiers) {
   toForeground(window);
-  // Under Wine a modifier pressed right after mouse input can be lost to the
-  // display's late events (seen with Ctrl+Z straight after a stroke); a short
-  // quiet time before it avoids that.
-  if (modifiers) {
-    Sleep(250);
-    settle(window);
-  }
+  if (modifiers) quietBeforeModifier(window);
   if (modifiers & MOD_CTRL_KEY) sendKey(VK_CONTROL, false);
   if (modifiers & MOD_ALT_KEY) sendKey(VK_MENU, false);
   const long ups = keyUps.load();
@@ -325,6 +327,35 @@ bool pressKey(HWND window, WORD key, unsigned modifiers) {
     handled = settle(window) && handled;
   }
   return handled;
+}
+
+bool holdKey(HWND window, WORD key, bool down) {
+  toForeground(window);
+  if (down) quietBeforeModifier(window);
+  sendKey(key, !down);
+  Sleep(50);
+  return settle(window);
+}
+
+bool moveTo(HWND window, POINT screen) {
+  toForeground(window);
+  return pointerTo(screen) && settle(window);
+}
+
+// The display takes the cursor a little after the dialog set it: the same
+// answer for 100 ms counts.
+HCURSOR currentCursor() {
+  HCURSOR last = nullptr;
+  int same = 0;
+  for (int waited = 0; waited < 2000 && same < 10; waited += 10) {
+    CURSORINFO info = {};
+    info.cbSize = sizeof info;
+    const HCURSOR now = GetCursorInfo(&info) ? info.hCursor : nullptr;
+    same = now == last ? same + 1 : 0;
+    last = now;
+    Sleep(10);
+  }
+  return last;
 }
 
 bool typeText(HWND window, const char* text) {

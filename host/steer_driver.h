@@ -54,6 +54,13 @@ bool dragThrough(HWND window, const std::vector<POINT>& points);
 enum Modifier : unsigned { MOD_NONE_KEY = 0, MOD_CTRL_KEY = 1, MOD_ALT_KEY = 2 };
 // Presses and releases `key` with the modifiers held until it was handled.
 bool pressKey(HWND window, WORD key, unsigned modifiers = MOD_NONE_KEY);
+// Presses or releases one key and leaves it so (a modifier held over
+// several steps); waits until the dialog has handled it.
+bool holdKey(HWND window, WORD key, bool down);
+// Moves the pointer to a point and waits until the dialog has seen it there.
+bool moveTo(HWND window, POINT screen);
+// The cursor shown now.
+HCURSOR currentCursor();
 // Types text (Windows-1252) into the focused control.
 bool typeText(HWND window, const char* text);
 

@@ -207,7 +207,11 @@ void setToolCursor(InstanceBlock* instance, int controlId, int tool) {
 }
 
 BOOL onSetCursor(HWND window, EditorState& state) {
-  const POINT p = messagePoint();
+  // The pointer's own position: WM_SETCURSOR is sent while a mouse message is
+  // being fetched, before that message's position is the current one (Wine),
+  // and the posted ones of the Alt key carry no position of their own.
+  POINT p;
+  if (!GetCursorPos(&p)) p = messagePoint();
   RECT area;
   if (inControl(window, IDC_GRID, p, area))
     setToolCursor(runInstance, IDC_GRID, state.tool);
