@@ -85,10 +85,13 @@ void onComboNotification(HWND window, EditorState& state, int id, int notificati
     sizeDropDown(window, id);
   } else if (notification == CBN_SELENDOK) {
     Win32Port port(window);
-    if (id == IDC_COLLECTION_COMBO)
-      onCollectionComboChange(port, state);
-    else
+    if (id == IDC_COLLECTION_COMBO) {
+      onCollectionComboChange(port, state);  // posts the focus back itself
+    } else {
       onColorTableComboChange(port, state);
+      // The keys must reach the dialog again, also after the open-file dialog.
+      SetFocus(window);
+    }
   } else if (notification == CBN_SELENDCANCEL) {
     PostMessageA(window, MSG_RESTORE_FOCUS, 0, 0);
   }
