@@ -39,6 +39,9 @@ endif()
 if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/CMakeLists.txt)
   add_subdirectory(tests/e2e)
 endif()
+if(EXISTS ${CMAKE_SOURCE_DIR}/tests/soak/CMakeLists.txt)
+  add_subdirectory(tests/soak)
+endif()
 
 # GoogleTest from Debian's source package, built with this toolchain.
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)

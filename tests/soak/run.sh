@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# A long random soak of the real dialog under Wine and Xvfb.
+#
+#   tests/soak/run.sh [SOAK OPTIONS] [ACTIONS [SEED [RUNS]]]
+#
+# Defaults: 10000 actions, a seed from the clock, 50 dialog runs. Options go
+# to soak.exe as they are (--step-around-colour-focus, --plugin PATH). Builds
+# the Windows build when needed (BUILD, default build/soak-win) and runs in a
+# Wine prefix of its own (WINEPREFIX, default build/soak-wineprefix, made on
+# first use), since the soak takes the keyboard and the pointer of its
+# display. The log goes to the terminal and to SOAK_LOG (default
+# BUILD/soak-SEED.log); the exit status is the soak's.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${BUILD:-$root/build/soak-win}
+export WINEPREFIX=${WINEPREFIX:-$root/build/soak-wineprefix}
+export WINEDEBUG=${WINEDEBUG:--all}
+
+options=()
+while [[ $# -gt 0 && $1 == --* ]]; do
+  options+=("$1")
+  if [[ $1 == --plugin ]]; then
+    options+=("$2")
+    shift
+  fi
+  shift
+done
+actions=${1:-10000}
+seed=${2:-$(date +%s)}
+runs=${3:-50}
+
+if [[ ! -f $build/build.ninja ]]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
+fi
+cmake --build "$build" --target soak >/dev/null
+
+if [[ ! -d $WINEPREFIX ]]; then
+  wineboot -i >/dev/null 2>&1
+  # Windows the display manages not: closing one does not wait for a manager.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+fi
+
+log=${SOAK_LOG:-$build/soak-$seed.log}
+echo "soak: $actions actions, seed $seed, $runs runs; log $log"
+status=0
+# With pipefail the status is the soak's (tee does not fail).
+xvfb-run -a "$root/scripts/wine-run" "$build/soak.exe" "${options[@]}" "$actions" "$seed" "$runs" \
+  2>&1 | tee "$log" || status=$?
+grep -a '^soak: \|^FAILED' "$log" | tail -4 || true
+exit "$status"

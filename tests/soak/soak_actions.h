@@ -1,0 +1,61 @@
+#ifndef PATCHWERK_TESTS_SOAK_SOAK_ACTIONS_H
+#define PATCHWERK_TESTS_SOAK_SOAK_ACTIONS_H
+// The user actions of the soak: each is done with real input through the
+// dialog driver, waits until the dialog is idle, and updates the model as
+// the action should change the dialog. A driver that runs out of time, or a
+// window that opens or stays away unlike expected, throws SoakFailure.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/soak/soak_checks.h"
+#include "tests/soak/soak_model.h"
+#include "tests/soak/soak_random.h"
+
+struct SoakFailure {
+  std::string what;
+};
+
+// A colour-table file prepared in the plug-in folder, and what it reads as.
+struct ColourFile {
+  std::string path;
+  ColourTable table;
+};
+
+// Known faults the soak can be told to step around, so that a long run
+// goes on past them; each time one is met it is counted.
+struct KnownFaults {
+  // The colour-table drop-down keeps the keyboard focus after a choice:
+  // shortcuts go to it, and the next click on a button is lost. Stepped
+  // around by a click on the tool button in use, which changes nothing else.
+  bool stepAroundColourFocus = false;
+  long colourFocusMet = 0;
+};
+
+struct SoakRun {
+  HWND dialog;
+  Model& model;
+  SoakRng& rng;
+  const std::vector<ColourFile>& colourFiles;
+  KnownFaults& known;
+  std::string description;  // of the action under way, for the log
+};
+
+// Chooses one action by weights that depend on the state (a collapsed
+// dialog shows no grid, an empty list has no item to click) and does it.
+void performRandomAction(SoakRun& run);
+
+// Loads a colour table through the open-file dialog: the first run does
+// it first, so that what the system keeps of that dialog for the rest of
+// the process is made before the handles are first counted.
+void performColourTableLoad(SoakRun& run);
+
+// Leaves with "&Füllen" (button or Alt+F) or "Abbrechen" (button, Alt+C or
+// Ctrl+Alt+C, the question answered at random). True for "&Füllen".
+bool closeDialog(SoakRun& run);
+
+// After a failure: answers every box and name dialog, then cancels without saving.
+void rescueDialog(HWND dialog);
+
+#endif
