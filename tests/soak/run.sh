@@ -4,7 +4,7 @@
 #   tests/soak/run.sh [SOAK OPTIONS] [ACTIONS [SEED [RUNS]]]
 #
 # Defaults: 10000 actions, a seed from the clock, 50 dialog runs. Options go
-# to soak.exe as they are (--step-around-colour-focus, --plugin PATH). Builds
+# to soak.exe as they are (--plugin PATH). Builds
 # the Windows build when needed (BUILD, default build/soak-win) and runs in a
 # Wine prefix of its own (WINEPREFIX, default build/soak-wineprefix, made on
 # first use), since the soak takes the keyboard and the pointer of its

@@ -1,6 +1,6 @@
 #include "tests/soak/soak_actions.h"
 
-#include <functional>
+#include <cstring>
 
 #include "host/steer_driver.h"
 #include "tests/e2e/e2e_support.h"
@@ -90,25 +90,40 @@ void clickSpaced(SoakRun& s, int id, const char* what) {
   need(clickControl(s.dialog, id), what);
 }
 
-void key(SoakRun& s, WORD code, unsigned modifiers, const char* what) {
-  std::string problem;
-  need(pressKeyHeld(s.dialog, code, modifiers, problem), what);
-  if (!problem.empty()) fail(std::string("the soak's input went wrong: ") + what + ": " + problem);
+// A key with modifiers. Under Wine a modifier sent as input can be dropped
+// by the display's key state (soak_driver_ext.h); a key that came without
+// it does nothing here, which the log tells. Returns whether it counted.
+bool key(SoakRun& s, WORD code, unsigned modifiers, KeyMoment moment, const char* what) {
+  const int held = pressKeyHeld(s.dialog, code, modifiers, moment);
+  need(held >= 0, what);
+  if (!held) s.description += " (the modifier came too late: no effect)";
+  return held == 1;
 }
 
-// A button, or its shortcut Alt+letter.
-void buttonOrShortcut(SoakRun& s, bool shortcut, char letter, int id, const char* button) {
+// A key whose outcome without its modifier the soak does not follow.
+void keyExact(SoakRun& s, WORD code, unsigned modifiers, KeyMoment moment, const char* what) {
+  if (!key(s, code, modifiers, moment, what))
+    fail(std::string("the soak's input went wrong: ") + what + " came without its modifier");
+}
+
+// A button, or its shortcut Alt+letter; false when the shortcut did nothing.
+// Letters marked in a caption are the dialog manager's (on the press), the
+// others the dialog's own (on the release).
+bool buttonOrShortcut(SoakRun& s, bool shortcut, char letter, int id, const char* button) {
   const std::string keys = std::string("Alt+") + letter;
   s.description = shortcut ? keys : button;
-  if (shortcut)
-    key(s, static_cast<WORD>(letter), MOD_ALT_KEY, keys.c_str());
-  else
+  if (!shortcut) {
     clickSpaced(s, id, button);
+    return true;
+  }
+  const bool mnemonic = std::strchr(button, '&') != nullptr;
+  return key(s, static_cast<WORD>(letter), MOD_ALT_KEY,
+             mnemonic ? KeyMoment::Press : KeyMoment::Release, keys.c_str());
 }
 
 // The drop-down's list is a window of its own: the display's focus events of
 // its closing follow, and they set the key state from the real keyboard,
-// which would drop a modifier that the next action holds (seen with Alt+R).
+// which would drop a modifier that the next action holds.
 void chooseItem(SoakRun& s, int combo, int index, const char* what) {
   need(chooseComboItem(s.dialog, combo, index), what);
   Sleep(150);
@@ -206,13 +221,12 @@ void actSize(SoakRun& s) {
 
 void actUndo(SoakRun& s) {
   s.description = "Ctrl+Z";
-  key(s, 'Z', MOD_CTRL_KEY, "Ctrl+Z");
-  undoEdit(s.model);
+  if (key(s, 'Z', MOD_CTRL_KEY, KeyMoment::Press, "Ctrl+Z")) undoEdit(s.model);
 }
 
 void actGenerate(SoakRun& s) {
-  buttonOrShortcut(s, !s.model.expanded || chance(s.rng, 0.5), 'G', IDC_GENERATE, "&G");
-  generate(s.model);
+  if (buttonOrShortcut(s, !s.model.expanded || chance(s.rng, 0.5), 'G', IDC_GENERATE, "&G"))
+    generate(s.model);
 }
 
 void actExpand(SoakRun& s) {
@@ -294,7 +308,7 @@ void renameLoop(SoakRun& s, int selfId) {
 }
 
 void actRename(SoakRun& s) {
-  buttonOrShortcut(s, chance(s.rng, 0.5), 'R', IDC_RENAME, "Umbenennen...");
+  if (!buttonOrShortcut(s, chance(s.rng, 0.5), 'R', IDC_RENAME, "Umbenennen...")) return;
   if (s.model.patterns.empty()) return;  // nothing to rename: no dialog
   renameLoop(s, s.model.caret);
 }
@@ -334,7 +348,7 @@ void actDoubleClick(SoakRun& s) {
 }
 
 void actNew(SoakRun& s) {
-  buttonOrShortcut(s, chance(s.rng, 0.4), 'N', IDC_NEW, "&Neu");
+  if (!buttonOrShortcut(s, chance(s.rng, 0.4), 'N', IDC_NEW, "&Neu")) return;
   newPattern(s.model);
   loadCaret(s.model, true);
 }
@@ -343,28 +357,26 @@ void actDelete(SoakRun& s) {
   const WORD code = chance(s.rng, 0.5) ? VK_DELETE : VK_BACK;
   const bool alt = chance(s.rng, 0.25);
   s.description = std::string(alt ? "Alt+" : "") + (code == VK_DELETE ? "Delete" : "Backspace");
-  key(s, code, alt ? MOD_ALT_KEY : MOD_NONE_KEY, "Delete");
+  keyExact(s, code, alt ? MOD_ALT_KEY : MOD_NONE_KEY, KeyMoment::Both, "Delete");
   deleteSelected(s.model);
 }
 
 void actCopy(SoakRun& s) {
   s.description = "Ctrl+C";
-  key(s, 'C', MOD_CTRL_KEY, "Ctrl+C");
-  if (!s.model.patterns.empty()) copySelected(s.model);
+  if (key(s, 'C', MOD_CTRL_KEY, KeyMoment::Press, "Ctrl+C") && !s.model.patterns.empty())
+    copySelected(s.model);
 }
 
 void actCut(SoakRun& s) {
   s.description = "Ctrl+X";
-  key(s, 'X', MOD_CTRL_KEY, "Ctrl+X");
-  if (s.model.patterns.empty()) return;
+  if (!key(s, 'X', MOD_CTRL_KEY, KeyMoment::Press, "Ctrl+X") || s.model.patterns.empty()) return;
   copySelected(s.model);
   deleteSelected(s.model);
 }
 
 void actPaste(SoakRun& s) {
   s.description = "Ctrl+V (" + std::to_string(s.model.clipboard.size()) + " in the clipboard)";
-  key(s, 'V', MOD_CTRL_KEY, "Ctrl+V");
-  paste(s.model);
+  if (key(s, 'V', MOD_CTRL_KEY, KeyMoment::Press, "Ctrl+V")) paste(s.model);
 }
 
 //--- collections ------------------------------------------------------------------------
@@ -470,20 +482,6 @@ void actDeleteCollection(SoakRun& s) {
 
 //--- colour tables ----------------------------------------------------------------------
 
-// See KnownFaults: the focus stays in the drop-down after its choice.
-void afterColourChoice(SoakRun& s) {
-  if (!s.known.stepAroundColourFocus) return;
-  need(settleDeep(s.dialog), "waiting until idle");
-  GUITHREADINFO info = {};
-  info.cbSize = sizeof info;
-  GetGUIThreadInfo(GetWindowThreadProcessId(s.dialog, nullptr), &info);
-  if (info.hwndFocus != GetDlgItem(s.dialog, IDC_COLORTABLE_COMBO)) return;
-  ++s.known.colourFocusMet;
-  s.description += " (the drop-down kept the focus: a click on the tool in use)";
-  clickSpaced(s, IDC_TOOL_PENCIL + s.model.tool, "the tool button in use");
-  need(settleDeep(s.dialog), "waiting until idle");
-}
-
 void actLoadColourTable(SoakRun& s) {
   Model& m = s.model;
   const bool cancel = chance(s.rng, 0.2);
@@ -500,7 +498,6 @@ void actLoadColourTable(SoakRun& s) {
     loadColourTable(m, file.table);
   }
   waitGone(s, fileDialog, "the open-file dialog closing");
-  afterColourChoice(s);
 }
 
 void actChooseColourTable(SoakRun& s) {
@@ -509,13 +506,11 @@ void actChooseColourTable(SoakRun& s) {
       "colour table " + std::to_string(position) + " '" + s.model.tables[position].name + "'";
   chooseItem(s, IDC_COLORTABLE_COMBO, position, "a colour table");
   chooseColourTable(s.model, position);
-  afterColourChoice(s);
 }
 
 void actColourSeparator(SoakRun& s) {
   s.description = "the colour drop-down's separator";
   chooseItem(s, IDC_COLORTABLE_COMBO, tableCount(s.model), "the separator");
-  afterColourChoice(s);
 }
 
 //--- choosing ---------------------------------------------------------------------------
@@ -588,7 +583,7 @@ bool closeDialog(SoakRun& s) {
   const bool fill = chance(s.rng, 0.5);
   const int how = pick(s.rng, fill ? 2 : 3);
   if (fill) {
-    buttonOrShortcut(s, how == 1, 'F', IDOK, "&F\xFCllen");
+    if (!buttonOrShortcut(s, how == 1, 'F', IDOK, "&F\xFCllen")) fail("Alt+F came without Alt");
     closeWithFill(m);
   } else {
     static const char* const ways[] = {"Abbrechen", "Alt+C", "Ctrl+Alt+C"};
@@ -596,7 +591,8 @@ bool closeDialog(SoakRun& s) {
     if (how == 0)
       clickSpaced(s, IDCANCEL, "Abbrechen");
     else
-      key(s, 'C', how == 1 ? MOD_ALT_KEY : MOD_ALT_KEY | MOD_CTRL_KEY, ways[how]);
+      keyExact(s, 'C', how == 1 ? MOD_ALT_KEY : MOD_ALT_KEY | MOD_CTRL_KEY,
+               how == 1 ? KeyMoment::Release : KeyMoment::Press, ways[how]);
     if (how == 2 && !m.patterns.empty()) copySelected(m);
     bool save = false;
     if (m.dirty) {

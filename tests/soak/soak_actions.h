@@ -23,22 +23,11 @@ struct ColourFile {
   ColourTable table;
 };
 
-// Known faults the soak can be told to step around, so that a long run
-// goes on past them; each time one is met it is counted.
-struct KnownFaults {
-  // The colour-table drop-down keeps the keyboard focus after a choice:
-  // shortcuts go to it, and the next click on a button is lost. Stepped
-  // around by a click on the tool button in use, which changes nothing else.
-  bool stepAroundColourFocus = false;
-  long colourFocusMet = 0;
-};
-
 struct SoakRun {
   HWND dialog;
   Model& model;
   SoakRng& rng;
   const std::vector<ColourFile>& colourFiles;
-  KnownFaults& known;
   std::string description;  // of the action under way, for the log
 };
 

@@ -170,27 +170,21 @@ int clickWithModifier(HWND dialog, POINT point, WORD modifier) {
   return (modifier == VK_CONTROL ? downWithCtrl.load() : downWithAlt.load()) ? 1 : 0;
 }
 
-bool pressKeyHeld(HWND dialog, WORD key, unsigned modifiers, std::string& problem) {
-  if (!watchInput(dialog)) return false;
-  if (modifiers && !letPointerRest(dialog)) return false;
+int pressKeyHeld(HWND dialog, WORD key, unsigned modifiers, KeyMoment moment) {
+  if (!watchInput(dialog)) return -1;
+  if (modifiers && !letPointerRest(dialog)) return -1;
   keyDown[key & 0xFF] = 0;
   keyUp[key & 0xFF] = 0;
-  if (!pressKey(dialog, key, modifiers)) return false;
-  const int down = keyDown[key & 0xFF], up = keyUp[key & 0xFF];
-  const int wanted = (modifiers & MOD_CTRL_KEY ? kCtrl : 0) | (modifiers & MOD_ALT_KEY ? kAlt : 0);
-  // With Ctrl the key counts when it goes down; with Alt alone, when the
-  // Alt-key messages come (the dialog reads its release, the dialog
-  // manager its press).
-  bool held = true;
-  if (wanted & kCtrl) held = (down & kSeen) && (down & wanted) == wanted;
-  // A button's mnemonic may close the dialog on the press (Alt+F): then no release comes.
-  if (wanted == kAlt)
-    held = (down & (kAlt | kSystem)) == (kAlt | kSystem) &&
-           (!(up & kSeen) || (up & (kAlt | kSystem)) == (kAlt | kSystem));
-  if (!held)
-    problem = "the modifier was not held when the key arrived (down " + std::to_string(down) +
-              ", up " + std::to_string(up) + ")";
-  return true;
+  if (!pressKey(dialog, key, modifiers)) return -1;
+  int wanted =
+      kSeen | (modifiers & MOD_CTRL_KEY ? kCtrl : 0) | (modifiers & MOD_ALT_KEY ? kAlt : 0);
+  // Alt without Ctrl makes the system key messages.
+  if (modifiers == MOD_ALT_KEY) wanted |= kSystem;
+  const bool press = (keyDown[key & 0xFF] & wanted) == wanted;
+  const bool release = (keyUp[key & 0xFF] & wanted) == wanted;
+  if (moment == KeyMoment::Press) return press ? 1 : 0;
+  if (moment == KeyMoment::Release) return release ? 1 : 0;
+  return press && release ? 1 : 0;
 }
 
 bool typeIntoNameField(HWND nameDialog, const std::string& text, bool clickFirst) {

@@ -26,10 +26,13 @@ bool chooseFileInDialog(HWND fileDialog, const std::string& path);
 // hold a modifier this way).
 int clickWithModifier(HWND dialog, POINT point, WORD modifier);
 
-// pressKey after the pointer has rested, and a check that the modifiers
-// were held when the key arrived; false when the input was not handled,
-// `problem` set when a modifier was missing.
-bool pressKeyHeld(HWND dialog, WORD key, unsigned modifiers, std::string& problem);
+// When a key's modifiers count: the dialog reads Ctrl on the press, Alt
+// shortcuts on the release, the dialog manager's mnemonics on the press.
+enum class KeyMoment { Press, Release, Both };
+
+// pressKey after the pointer has rested. 1 when the modifiers were held at
+// `moment`, 0 when not, -1 when the input was not handled.
+int pressKeyHeld(HWND dialog, WORD key, unsigned modifiers, KeyMoment moment);
 
 // Makes a name dialog's field hold `text` by typing, without modifier keys
 // (End, Backspace, Delete and characters); optionally clicks into the field

@@ -51,6 +51,26 @@ bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   return std::fclose(f) == 0 && ok;
 }
 
+// A folder and what it holds (the plug-in folder: files and the
+// collections folder), once the soak is done with it.
+void removeFolder(const std::string& folder) {
+  WIN32_FIND_DATAA data;
+  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &data);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = data.cFileName;
+      if (name == "." || name == "..") continue;
+      const std::string path = folder + "\\" + name;
+      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        removeFolder(path);
+      else
+        DeleteFileA(path.c_str());
+    } while (FindNextFileA(search, &data));
+    FindClose(search);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+
 //--- the plug-in folder the soak starts from ---------------------------------------
 
 Pattern randomPattern(SoakRng& rng, const std::string& name) {
@@ -152,7 +172,6 @@ struct Soak {
   SoakRng rng;
   std::vector<ColourFile> colourFiles;
   WindowPlaces places;
-  KnownFaults known;
   std::string input;
   long actionsDone = 0;
   unsigned seed = 0;
@@ -179,7 +198,7 @@ std::string soakRun(Soak& soak, int run, int share) {
   const int status = runDialog(
       soak.plugin, soak.input, out,
       [&](HWND dialog) {
-        SoakRun s{dialog, m, soak.rng, soak.colourFiles, soak.known, "opening"};
+        SoakRun s{dialog, m, soak.rng, soak.colourFiles, "opening"};
         try {
           if (run == 0) soak.places.expanded = windowRect(dialog);
           const std::vector<std::string> shown = shownCollections(dialog);
@@ -241,21 +260,12 @@ std::string soakRun(Soak& soak, int run, int share) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string plugin = besideThisProgram("Patchwerk.qpf");
-  KnownFaults known;
-  for (bool more = true; more && !args.empty();) {
-    if (args.size() >= 2 && args[0] == "--plugin") {
-      plugin = windowsPath(args[1]);
-      args.erase(args.begin(), args.begin() + 2);
-    } else if (args[0] == "--step-around-colour-focus") {
-      known.stepAroundColourFocus = true;
-      args.erase(args.begin());
-    } else {
-      more = false;
-    }
+  if (args.size() >= 2 && args[0] == "--plugin") {
+    plugin = windowsPath(args[1]);
+    args.erase(args.begin(), args.begin() + 2);
   }
   if (args.size() < 2 || args.size() > 3) {
-    std::fprintf(stderr,
-                 "usage: soak [--plugin PATH] [--step-around-colour-focus] ACTIONS SEED [RUNS]\n");
+    std::fprintf(stderr, "usage: soak [--plugin PATH] ACTIONS SEED [RUNS]\n");
     return 2;
   }
   const long actions = std::strtol(args[0].c_str(), nullptr, 10);
@@ -268,7 +278,6 @@ int main(int argc, char** argv) {
   builtPlugin = plugin;
 
   Soak soak;
-  soak.known = known;
   soak.seed = seed;
   soak.rng.seed(seed);
   if (!loadPluginCopy(soak.plugin, "soak") || !makeCollections(soak.plugin, soak.rng, soak.model) ||
@@ -304,13 +313,11 @@ int main(int argc, char** argv) {
       "soak: %ld actions over %d runs, seed %u; GDI objects %d at the first run, %d at the "
       "last; USER objects %d and %d\n",
       soak.actionsDone, runs, seed, gdiFirst, gdiLast, userFirst, userLast);
-  if (soak.known.colourFocusMet)
-    std::printf("soak: stepped around the colour-table drop-down keeping the focus %ld times\n",
-                soak.known.colourFocusMet);
   if (gdiLast - gdiFirst > kHandleSlack || userLast - userFirst > kHandleSlack) {
     std::printf("FAILED: the handles grew from the first run to the last\n");
     return 1;
   }
   std::printf("soak: passed\n");
+  removeFolder(soak.plugin.folder);
   return 0;
 }
