@@ -4,12 +4,11 @@
 #   tests/soak/run.sh [SOAK OPTIONS] [ACTIONS [SEED [RUNS]]]
 #
 # Defaults: 10000 actions, a seed from the clock, 50 dialog runs. Options go
-# to soak.exe as they are (--plugin PATH). Builds
-# the Windows build when needed (BUILD, default build/soak-win) and runs in a
-# Wine prefix of its own (WINEPREFIX, default build/soak-wineprefix, made on
-# first use), since the soak takes the keyboard and the pointer of its
-# display. The log goes to the terminal and to SOAK_LOG (default
-# BUILD/soak-SEED.log); the exit status is the soak's.
+# to soak.exe as they are (--plugin PATH). Builds the Windows build when
+# needed (BUILD, default build/soak-win) and runs in a Wine prefix of its own
+# (WINEPREFIX, default build/soak-wineprefix, made on first use), since the
+# soak takes the keyboard and the pointer of its display. The log goes to SOAK_LOG (default BUILD/soak-SEED.log), one line
+# per action, and its summary to the terminal; the exit status is the soak's.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${BUILD:-$root/build/soak-win}
@@ -43,9 +42,11 @@ fi
 
 log=${SOAK_LOG:-$build/soak-$seed.log}
 echo "soak: $actions actions, seed $seed, $runs runs; log $log"
+# Straight into the log file, so that it can be followed while the soak
+# runs (a pipe would be held open by Wine's lingering processes).
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 status=0
-# With pipefail the status is the soak's (tee does not fail).
-xvfb-run -a "$root/scripts/wine-run" "$build/soak.exe" "${options[@]}" "$actions" "$seed" "$runs" \
-  2>&1 | tee "$log" || status=$?
+xvfb-run -a wine "$build/soak.exe" "${options[@]}" "$actions" "$seed" "$runs" >"$log" 2>&1 ||
+  status=$?
 grep -a '^soak: \|^FAILED' "$log" | tail -4 || true
 exit "$status"
