@@ -475,7 +475,10 @@ void actDeleteCollection(SoakRun& s) {
   chooseItem(s, IDC_COLLECTION_COMBO, collectionCount(m) + 3, "Sammlung l\xF6schen...");
   saveCurrent(m);
   answer(s, expectBox(s, messageText(13, name + ".col")), yes ? IDYES : IDNO);
-  if (yes && collectionCount(m) == 1) answer(s, expectBox(s, messageText(24)), IDOK);
+  if (yes && collectionCount(m) == 1) {
+    s.description += "; the last one: the note, and the default collection again";
+    answer(s, expectBox(s, messageText(24)), IDOK);
+  }
   deleteCollection(m, yes);
   refreshSelection(m);
 }
