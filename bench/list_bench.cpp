@@ -1,5 +1,5 @@
 // The pattern list commands on large collections, through the in-memory
-// model of the dialog's controls (ui/model_port.h): adding, pasting, deleting
+// model of the dialog's controls (tests/model/model_port.h): adding, pasting, deleting
 // and reading a collection file with 1,000 and 10,000 patterns. Every timed
 // operation starts from the same state (rebuilt outside the timing), so the
 // times compare across sizes. Prints one line per case and, per command, how
@@ -28,7 +28,7 @@
 #include "patterns/pattern_record.h"
 #include "support/memory.h"
 #include "ui/editor_state.h"
-#include "ui/model_port.h"
+#include "tests/model/model_port.h"
 #include "ui/window_utils.h"
 
 namespace {

@@ -11,10 +11,14 @@ if(PATCHWERK_SANITIZE)
   target_link_options(patchwerk_core PUBLIC ${SAN})
 endif()
 
+add_library(patchwerk_model STATIC ${MODEL_SOURCES})
+target_link_libraries(patchwerk_model PUBLIC patchwerk_core)
+target_compile_options(patchwerk_model PRIVATE ${WARNINGS})
+
 find_package(GTest REQUIRED)
 include(GoogleTest)
 add_executable(core_tests ${NATIVE_TEST_SOURCES})
-target_link_libraries(core_tests PRIVATE patchwerk_core GTest::gtest GTest::gtest_main GTest::gmock)
+target_link_libraries(core_tests PRIVATE patchwerk_model patchwerk_core GTest::gtest GTest::gtest_main GTest::gmock)
 target_compile_options(core_tests PRIVATE ${WARNINGS})
 target_compile_definitions(core_tests PRIVATE
   PATCHWERK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
@@ -29,3 +33,8 @@ endif()
 if(EXISTS ${CMAKE_SOURCE_DIR}/fuzz/CMakeLists.txt)
   add_subdirectory(fuzz)
 endif()
+
+# The levels of ARCHITECTURE.md, checked from the includes.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME levels COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check_levels.py
+  ${CMAKE_SOURCE_DIR})

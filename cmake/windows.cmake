@@ -15,6 +15,10 @@ add_library(patchwerk_core STATIC ${CORE_SOURCES})
 target_include_directories(patchwerk_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(patchwerk_core PRIVATE ${WARNINGS})
 
+add_library(patchwerk_model STATIC ${MODEL_SOURCES})
+target_link_libraries(patchwerk_model PUBLIC patchwerk_core)
+target_compile_options(patchwerk_model PRIVATE ${WARNINGS})
+
 # Win32 boundary of the plug-in (everything in */win32/ that is no test), kept
 # as a library so that the Win32-side tests can link it without the DLL.
 add_library(patchwerk_win32 STATIC ${WIN32_SOURCES})
@@ -22,8 +26,8 @@ target_link_libraries(patchwerk_win32 PUBLIC patchwerk_core)
 target_compile_options(patchwerk_win32 PRIVATE ${WARNINGS})
 target_link_libraries(patchwerk_win32 PUBLIC user32 gdi32 comdlg32 kernel32)
 
-if(EXISTS ${CMAKE_SOURCE_DIR}/shell/win32/Patchwerk.def)
-  add_library(Patchwerk SHARED ${CMAKE_SOURCE_DIR}/shell/win32/Patchwerk.def
+if(EXISTS ${CMAKE_SOURCE_DIR}/plugin/Patchwerk.def)
+  add_library(Patchwerk SHARED ${CMAKE_SOURCE_DIR}/plugin/Patchwerk.def
     ${CMAKE_SOURCE_DIR}/resources/patchwerk.rc)
   set_target_properties(Patchwerk PROPERTIES PREFIX "" SUFFIX ".qpf" OUTPUT_NAME "Patchwerk")
   target_link_libraries(Patchwerk PRIVATE -Wl,--whole-archive patchwerk_win32 -Wl,--no-whole-archive
@@ -51,7 +55,7 @@ if(WIN_TEST_SOURCES)
   # The plug-in's resources linked into the tests too, so that they load the
   # dialogs, strings and images from their own module (moduleInstance).
   add_executable(win_tests ${WIN_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/resources/patchwerk.rc)
-  target_link_libraries(win_tests PRIVATE patchwerk_win32 gtest gtest_main gmock user32 gdi32
+  target_link_libraries(win_tests PRIVATE patchwerk_win32 patchwerk_model gtest gtest_main gmock user32 gdi32
     comdlg32 gdiplus ${STATIC_RUNTIME})
   target_compile_definitions(win_tests PRIVATE PATCHWERK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   # One Wine process for all of them: a start costs seconds.

@@ -5,8 +5,8 @@
 
 #include "collections/collection_file.h"
 #include "collections/collection_list.h"
-#include "colour/generate.h"
 #include "patterns/editor.h"
+#include "patterns/generate.h"
 #include "patterns/pattern_list.h"
 #include "support/file_io.h"
 #include "support/memory.h"

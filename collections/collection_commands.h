@@ -11,8 +11,8 @@ struct Port;
 constexpr int MAX_COLLECTIONS = 60;
 
 void fillCollectionCombo(Port& dialog, EditorState& state);
-void switchCollection(Port& dialog, EditorState& state, int position, bool load,
-                      bool rememberName, bool refreshEditor);
+void switchCollection(Port& dialog, EditorState& state, int position, bool load, bool rememberName,
+                      bool refreshEditor);
 bool newCollection(Port& dialog, EditorState& state);
 void renameCollection(Port& dialog, EditorState& state);
 bool confirmDelete(Port& dialog, EditorState& state);

@@ -2,10 +2,10 @@
 // are shared with the Wine test on a real list box and combo box.
 #include <gtest/gtest.h>
 
-#include "collections/collection_scenarios.h"
 #include "support/memory.h"
+#include "tests/model/model_port.h"
+#include "tests/scenarios/collection_scenarios.h"
 #include "tests/temp_folder.h"
-#include "ui/model_port.h"
 
 namespace {
 using namespace collection_scenarios;

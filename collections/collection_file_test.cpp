@@ -7,11 +7,11 @@
 #include <map>
 #include <set>
 
-#include "collections/collection_test_support.h"
 #include "support/file_io.h"
 #include "support/memory.h"
 #include "support/pstring.h"
-#include "ui/model_port.h"
+#include "tests/model/model_port.h"
+#include "tests/scenarios/collection_test_support.h"
 
 namespace {
 struct CollectionFile : CollectionFixture, ::testing::Test {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "collections/collection_test_support.h"
 #include "support/file_io.h"
 #include "support/memory.h"
 #include "support/pstring.h"
-#include "ui/model_port.h"
+#include "tests/model/model_port.h"
+#include "tests/scenarios/collection_test_support.h"
 
 namespace {
 struct CollectionList : CollectionFixture, ::testing::Test {
@@ -154,10 +154,18 @@ TEST_F(CollectionList, FindByDisplayName) {
     const char* name;
     int16_t position;
   } cases[] = {
-      {"Sammlung", 0}, {"Sammlung.col", 0}, {"sammlung", -1}, {"SAMMLUNG", -1}, {"a", 1},
-      {"a.col", 1},    {"a.b", 2},          {"a.b.col", 2},   {"a.x", 1},  // with its extension cut
-                                                                           // off
-      {"", -1},        {"b", -1},
+      {"Sammlung", 0},
+      {"Sammlung.col", 0},
+      {"sammlung", -1},
+      {"SAMMLUNG", -1},
+      {"a", 1},
+      {"a.col", 1},
+      {"a.b", 2},
+      {"a.b.col", 2},
+      {"a.x", 1},  // with its extension cut
+                   // off
+      {"", -1},
+      {"b", -1},
   };
   for (const auto& c : cases) {
     int16_t position = 99;

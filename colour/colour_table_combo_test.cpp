@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "colour/colour_table.h"
-#include "colour/colour_table_scenarios.h"
 #include "support/file_io.h"
 #include "support/memory.h"
+#include "tests/model/model_port.h"
+#include "tests/scenarios/colour_table_scenarios.h"
 #include "ui/control_ids.h"
-#include "ui/model_port.h"
 
 namespace {
 using namespace colour_scenarios;

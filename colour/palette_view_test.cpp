@@ -5,9 +5,9 @@
 
 #include "colour/colour_table.h"
 #include "support/memory.h"
+#include "tests/model/model_port.h"
 #include "ui/control_ids.h"
 #include "ui/editor_state.h"
-#include "ui/model_port.h"
 
 // Rect32 lives in the global namespace, so its operators for the checks do too.
 static bool operator==(const Rect32& a, const Rect32& b) {
@@ -62,11 +62,18 @@ TEST_F(PaletteView, ClicksSelectTheCellUnderThePoint) {
     int16_t y, x;
     int selected;  // -1: the selection stays at 0
   } cases[] = {
-      {1, 13, 2},   {0, 0, -1},    {6, 6, -1},  {7, 1, 16}, {7, 0, 16},
-      {1, 96, 15},  {96, 96, 255}, {1, 97, -1},  // the right border pixel is no cell of the next
-                                                 // row
-      {97, 1, -1},                               // below the last row: beyond the table
-      {-7, 13, -1}, {13, -7, -1},
+      {1, 13, 2},
+      {0, 0, -1},
+      {6, 6, -1},
+      {7, 1, 16},
+      {7, 0, 16},
+      {1, 96, 15},
+      {96, 96, 255},
+      {1, 97, -1},  // the right border pixel is no cell of the next
+                    // row
+      {97, 1, -1},  // below the last row: beyond the table
+      {-7, 13, -1},
+      {13, -7, -1},
   };
   for (const auto& c : cases) {
     state->selectedColor = 0;

@@ -22,7 +22,7 @@
 #include "support/memory.h"
 #include "ui/control_ids.h"
 #include "ui/editor_state.h"
-#include "ui/model_port.h"
+#include "tests/model/model_port.h"
 #include "ui/window_utils.h"
 
 namespace {

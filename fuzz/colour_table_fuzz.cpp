@@ -10,14 +10,14 @@
 #include <string>
 
 #include "colour/colour_table.h"
-#include "colour/generate.h"
+#include "patterns/generate.h"
 #include "colour/nearest_colour.h"
 #include "fuzz/fuzz_input.h"
 #include "patterns/editor.h"
 #include "support/memory.h"
 #include "support/string_table.h"
 #include "ui/editor_state.h"
-#include "ui/model_port.h"
+#include "tests/model/model_port.h"
 #include "ui/window_utils.h"
 
 namespace {

@@ -102,7 +102,8 @@ TEST(PatternOrder, SortPatternsGivesTheOrderOfSortRecords) {
     for (size_t k = 0; k < c.names.size(); ++k) {
       const auto* want = reinterpret_cast<const PatternRecord*>(expected.data()) + k;
       EXPECT_EQ(s.state.patterns[k].id, want->id) << "position " << k;
-      EXPECT_EQ(std::memcmp(&s.state.patterns[k], want, sizeof(PatternRecord)), 0) << "position " << k;
+      EXPECT_EQ(std::memcmp(&s.state.patterns[k], want, sizeof(PatternRecord)), 0)
+          << "position " << k;
     }
   }
 }

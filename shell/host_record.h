@@ -43,38 +43,38 @@ using PickColorProc = int16_t(PATCHWERK_CALL*)(ColorRequest* request);
 
 #pragma pack(push, 1)
 struct HostRecord {
-  uint32_t hostWord;                 // 0: the host's own
-  TestAbortProc testAbort;           // 4
-  ReportProgressProc reportProgress; // 8
-  uint32_t parameterHandle;          // 12: a HandleBlock*, kept by the host between runs
+  uint32_t hostWord;                  // 0: the host's own
+  TestAbortProc testAbort;            // 4
+  ReportProgressProc reportProgress;  // 8
+  uint32_t parameterHandle;           // 12: a HandleBlock*, kept by the host between runs
   uint8_t unused16[4];
-  int16_t planeCount;                // 20: bytes per pixel of the output buffer
-  Rect16 filterArea;                 // 22
+  int16_t planeCount;  // 20: bytes per pixel of the output buffer
+  Rect16 filterArea;   // 22
   uint8_t unused30[18];
-  int32_t prepareRequest;            // 48
-  Rect16 inputArea;                  // 52
-  int16_t inputFirstPlane;           // 60
-  int16_t inputLastPlane;            // 62
-  Rect16 outputArea;                 // 64
-  int16_t outputFirstPlane;          // 72
-  int16_t outputLastPlane;           // 74
+  int32_t prepareRequest;    // 48
+  Rect16 inputArea;          // 52
+  int16_t inputFirstPlane;   // 60
+  int16_t inputLastPlane;    // 62
+  Rect16 outputArea;         // 64
+  int16_t outputFirstPlane;  // 72
+  int16_t outputLastPlane;   // 74
   uint8_t unused76[8];
-  uint8_t* outputData;               // 84
-  int32_t outputStride;              // 88
-  uint8_t auxFlagB;                  // 92
-  uint8_t auxFlagA;                  // 93
+  uint8_t* outputData;   // 84
+  int32_t outputStride;  // 88
+  uint8_t auxFlagB;      // 92
+  uint8_t auxFlagA;      // 93
   uint8_t unused94[2];
-  Rect16 auxArea;                    // 96
+  Rect16 auxArea;  // 96
   uint8_t unused104[12];
-  uint8_t hostColor[3];              // 116: red, green, blue
+  uint8_t hostColor[3];  // 116: red, green, blue
   uint8_t unused119[69];
-  void* windowInfo;                  // 188: its first 32-bit field is the owner window
+  void* windowInfo;  // 188: its first 32-bit field is the owner window
   uint8_t unused192[32];
-  FetchAreasProc fetchAreas;         // 224
+  FetchAreasProc fetchAreas;  // 224
   uint8_t unused228[20];
-  int32_t scaleA;                    // 248: 16.16 fixed point
-  int32_t scaleB;                    // 252
-  PickColorProc pickColor;           // 256
+  int32_t scaleA;           // 248: 16.16 fixed point
+  int32_t scaleB;           // 252
+  PickColorProc pickColor;  // 256
   uint8_t unused260[252];
 };
 #pragma pack(pop)

@@ -21,17 +21,17 @@ int16_t fileSize(FileHandle* file, int32_t& size);
 bool readLine(FileHandle* file, char* buffer, int capacity);
 
 // Folder operations.
-bool makeFolder(const char* path);                    // false also when it exists
+bool makeFolder(const char* path);  // false also when it exists
 bool removeFile(const char* path);
-bool renameFile(const char* from, const char* to);    // fails when `to` exists
-bool replaceFile(const char* from, const char* to);   // atomically replaces `to`
-bool createFileExclusive(const char* path);           // a new empty file, never an existing one
+bool renameFile(const char* from, const char* to);   // fails when `to` exists
+bool replaceFile(const char* from, const char* to);  // atomically replaces `to`
+bool createFileExclusive(const char* path);          // a new empty file, never an existing one
 bool isFolder(const char* path);
-bool pathExists(const char* path);                    // a file or a folder of that name
+bool pathExists(const char* path);  // a file or a folder of that name
 // Calls found(name) for every file of `folder` matching "*<extension>", in
 // the order the directory search returns them.
-void listFolder(const char* folder, const char* extension, void (*found)(const char* name, void* context),
-                void* context);
+void listFolder(const char* folder, const char* extension,
+                void (*found)(const char* name, void* context), void* context);
 
 // Fault injection for tests: the n-th call from now (1 = the next) fails.
 struct FileFaults {

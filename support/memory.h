@@ -20,7 +20,7 @@ struct HandleBlock {
   void* data;
   int32_t size;
 };
-HandleBlock* newHandleBlock(int32_t n);  // nullptr when either allocation fails
+HandleBlock* newHandleBlock(int32_t n);         // nullptr when either allocation fails
 int32_t handleBlockSize(const HandleBlock* h);  // 0 for none
 void freeHandleBlock(HandleBlock* h);
 

@@ -1,9 +1,9 @@
 #include "support/pstring.h"
 
-#include "support/paths.h"
-
 #include <cstdio>
 #include <cstring>
+
+#include "support/paths.h"
 
 void toTerminated(uint8_t* s) {
   const uint8_t length = s[0];

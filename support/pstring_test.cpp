@@ -8,7 +8,9 @@
 #include "support/string_table.h"
 
 namespace {
-std::string text(const uint8_t* s) { return std::string(reinterpret_cast<const char*>(s + 1), s[0]); }
+std::string text(const uint8_t* s) {
+  return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+}
 void set(uint8_t* s, const std::string& t) { setPString(s, t.c_str()); }
 }  // namespace
 
@@ -33,8 +35,12 @@ TEST(PString, CompareIsBytewiseAndKeepsCase) {
     const char* b;
     int expected;
   } cases[] = {
-      {"Muster", "muster", -1}, {"Muster 2", "Muster 10", 1}, {"gleich", "gleich", 0},
-      {"B", "a", -1},           {"Z", "\xE4", -1},            {"abc", "abcd", -1},
+      {"Muster", "muster", -1},
+      {"Muster 2", "Muster 10", 1},
+      {"gleich", "gleich", 0},
+      {"B", "a", -1},
+      {"Z", "\xE4", -1},
+      {"abc", "abcd", -1},
       {"", "", 0},
   };
   for (const Case& c : cases) {
@@ -91,8 +97,9 @@ TEST(PString, BaseName) {
     const char* path;
     const char* expected;
   } cases[] = {
-      {"Sammlung.col", "Sammlung"}, {"C:\\Farben\\Web.act", "Web"}, {"a.b.col", "a.b"},
-      {".col", ".col"},             {"Datei", "Datei"},             {"C:\\Ordner\\Datei", "C:\\Ordner\\Datei"},
+      {"Sammlung.col", "Sammlung"}, {"C:\\Farben\\Web.act", "Web"},
+      {"a.b.col", "a.b"},           {".col", ".col"},
+      {"Datei", "Datei"},           {"C:\\Ordner\\Datei", "C:\\Ordner\\Datei"},
   };
   for (const Case& c : cases) {
     char path[64];

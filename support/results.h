@@ -9,13 +9,13 @@
 
 enum ResultCode : int16_t {
   RESULT_OK = 0,
-  RESULT_NO_PATTERN = 1,        // nothing to fill with
-  RESULT_NONE = -1,             // nothing current, or cancelled by the user
-  RESULT_READ_SHORT = -19,      // a read came up short
-  RESULT_FILE_ERROR = -23,      // a file cannot be opened, created or written
+  RESULT_NO_PATTERN = 1,    // nothing to fill with
+  RESULT_NONE = -1,         // nothing current, or cancelled by the user
+  RESULT_READ_SHORT = -19,  // a read came up short
+  RESULT_FILE_ERROR = -23,  // a file cannot be opened, created or written
   RESULT_OUT_OF_MEMORY = -108,
-  RESULT_CANCELLED = -128,      // the user stopped or cancelled
-  RESULT_BAD_SELECTOR = -30100, // selector not handled
+  RESULT_CANCELLED = -128,       // the user stopped or cancelled
+  RESULT_BAD_SELECTOR = -30100,  // selector not handled
 };
 
 #endif

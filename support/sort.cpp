@@ -46,13 +46,19 @@ struct Sorter {
         const uint32_t a = lo, b = lo + n / 2, c = lo + 13 % n;
         uint32_t median;
         if (cmp(a, b) > 0) {
-          if (cmp(a, c) <= 0) median = a;
-          else if (cmp(b, c) > 0) median = b;
-          else median = c;
+          if (cmp(a, c) <= 0)
+            median = a;
+          else if (cmp(b, c) > 0)
+            median = b;
+          else
+            median = c;
         } else {
-          if (cmp(a, c) > 0) median = a;
-          else if (cmp(b, c) > 0) median = c;
-          else median = b;
+          if (cmp(a, c) > 0)
+            median = a;
+          else if (cmp(b, c) > 0)
+            median = c;
+          else
+            median = b;
         }
         if (median != a) swap(median, lo);
       }
@@ -62,8 +68,10 @@ struct Sorter {
         while (i < hi && cmp(i, lo) < 0) ++i;
         --j;
         while (j > lo && cmp(j, lo) > 0) --j;
-        if (i < j) swap(i, j);
-        else break;
+        if (i < j)
+          swap(i, j);
+        else
+          break;
       }
       if (j == lo) {
         ++lo;

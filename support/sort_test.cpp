@@ -64,7 +64,8 @@ TEST(SortRecords, SortsDescendingInputAndLargeArraysAndPassesTheUserWord) {
 std::vector<std::pair<long, long>> trace;
 const Item* traceBase = nullptr;
 int32_t tracingByKey(uintptr_t, const void* a, const void* b) {
-  trace.emplace_back(static_cast<const Item*>(a) - traceBase, static_cast<const Item*>(b) - traceBase);
+  trace.emplace_back(static_cast<const Item*>(a) - traceBase,
+                     static_cast<const Item*>(b) - traceBase);
   return static_cast<const Item*>(a)->key - static_cast<const Item*>(b)->key;
 }
 

@@ -35,7 +35,8 @@ const char* const kTexts[kLastStringId + 1] = {
     "Der Sammlungsname darf keine Schr\xE4gstriche, Sterne, Doppelpunkte, "
     "Anf\xFChrungszeichen u. \xE4. enthalten.",
     "Der Name mu\xDF aus mindestens einem Zeichen bestehen, wenn m\xF6glich aus meheren.",
-    "Sie k\xF6nnen h\xF6" "chstens %d Sammlungen haben.",
+    "Sie k\xF6nnen h\xF6"
+    "chstens %d Sammlungen haben.",
     "Sammlung neu benennen...",
     "'%s' kann nicht '%s' umbenannt werden",
     "Es gibt bereits eine Sammlung mit diesem Namen.",

@@ -7,28 +7,28 @@
 // the same function overwrites the first one's text, so a caller that needs a
 // text and a caption at once takes one from each.
 enum StringId : int {
-  STR_NEW_COLLECTION_ITEM = 1,      // "Neue Sammlung..."
-  STR_DELETE_COLLECTION_ITEM = 2,   // "Sammlung löschen..."
-  STR_SEPARATOR = 3,                // 23 hyphens
-  STR_UNTITLED = 4,                 // "Unbenannt"
-  STR_FILL_WITH = 5,                // "Füllen mit "
+  STR_NEW_COLLECTION_ITEM = 1,     // "Neue Sammlung..."
+  STR_DELETE_COLLECTION_ITEM = 2,  // "Sammlung löschen..."
+  STR_SEPARATOR = 3,               // 23 hyphens
+  STR_UNTITLED = 4,                // "Unbenannt"
+  STR_FILL_WITH = 5,               // "Füllen mit "
   STR_CANNOT_DELETE = 6,
-  STR_ERROR_CAPTION = 7,            // "FEHLER"
-  STR_COLLECTION = 8,               // "Sammlung"
+  STR_ERROR_CAPTION = 7,  // "FEHLER"
+  STR_COLLECTION = 8,     // "Sammlung"
   STR_CANNOT_CREATE_DEFAULT = 9,
-  STR_COLLECTION_EXTENSION = 10,    // ".col"
-  STR_NEW_COLLECTION_NAME = 11,     // "Neue Sammlung"
+  STR_COLLECTION_EXTENSION = 10,  // ".col"
+  STR_NEW_COLLECTION_NAME = 11,   // "Neue Sammlung"
   STR_BAD_VERSION = 12,
   STR_CONFIRM_DELETE = 13,
-  STR_CONFIRM_CAPTION = 14,         // "BESTÄTIGUNG"
+  STR_CONFIRM_CAPTION = 14,  // "BESTÄTIGUNG"
   STR_WEB_PALETTE = 15,
   STR_LOAD_COLOR_TABLE = 16,
-  STR_COLLECTIONS_FOLDER = 17,      // "Patchwerk -Sammlungen"
+  STR_COLLECTIONS_FOLDER = 17,  // "Patchwerk -Sammlungen"
   STR_COLOR_TABLE_FILE = 19,
-  STR_COLOR_TABLE_PATTERN = 20,     // "*.act"
+  STR_COLOR_TABLE_PATTERN = 20,  // "*.act"
   STR_CONFIRM_REPLACE = 21,
-  STR_PREFERENCES_FILE = 22,        // "Patchwerk-Voreinstellungen"
-  STR_NOTE_CAPTION = 23,            // "HINWEIS:"
+  STR_PREFERENCES_FILE = 22,  // "Patchwerk-Voreinstellungen"
+  STR_NOTE_CAPTION = 23,      // "HINWEIS:"
   STR_LAST_COLLECTION_DELETED = 24,
   STR_SAVE_CHANGES = 25,
   STR_FORBIDDEN_CHARACTERS = 26,
@@ -37,7 +37,7 @@ enum StringId : int {
   STR_RENAME_COLLECTION_ITEM = 29,
   STR_CANNOT_RENAME = 30,
   STR_COLLECTION_EXISTS = 31,
-  STR_CANNOT_SAVE = 32,             // "Die Sammlung '%s' konnte nicht gespeichert werden."
+  STR_CANNOT_SAVE = 32,  // "Die Sammlung '%s' konnte nicht gespeichert werden."
 };
 constexpr int kFirstStringId = 1;
 constexpr int kLastStringId = 32;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "colour/generate.h"
 #include "colour/nearest_colour.h"
+#include "patterns/generate.h"
 #include "tests/faults/fault_dialog.h"
 
 namespace {
@@ -51,83 +51,121 @@ int collectionItemFromEnd(FaultDialog& d, int distance) {
 std::vector<Command> commands() {
   return {
       {"readCollection", typicalClean, [](FaultDialog& d) { readCollection(d.port, d.state); }, {}},
-      {"writeCollection", typical, [](FaultDialog& d) { writeCollection(d.port, d.state, false); }, {}},
-      {"switchCollection", typicalClean,
-       [](FaultDialog& d) { switchCollection(d.port, d.state, 1, true, true, true); }, {}},
-      {"newCollection", typical,
+      {"writeCollection",
+       typical,
+       [](FaultDialog& d) { writeCollection(d.port, d.state, false); },
+       {}},
+      {"switchCollection",
+       typicalClean,
+       [](FaultDialog& d) { switchCollection(d.port, d.state, 1, true, true, true); },
+       {}},
+      {"newCollection",
+       typical,
        [](FaultDialog& d) {
          d.port.collectionNames.push_back({true, "Kirsche"});
          newCollection(d.port, d.state);
        },
        {}},
-      {"renameCollection", typical,
+      {"renameCollection",
+       typical,
        [](FaultDialog& d) {
          d.port.collectionNames.push_back({true, "Pflaume"});
          renameCollection(d.port, d.state);
        },
        {}},
-      {"deleteCollection", typicalClean, [](FaultDialog& d) { deleteCollection(d.port, d.state); },
-       {"Apfel.col"}, true},
-      {"deleteCollection, the last one", onlyOneCollection,
-       [](FaultDialog& d) { deleteCollection(d.port, d.state); }, {"Apfel.col"}},
-      {"chooseInitialCollection", filesOnly,
-       [](FaultDialog& d) { chooseInitialCollection(d.port, d.state, d.lastCollection); }, {}},
-      {"onCollectionComboChange, delete", typical,
+      {"deleteCollection",
+       typicalClean,
+       [](FaultDialog& d) { deleteCollection(d.port, d.state); },
+       {"Apfel.col"},
+       true},
+      {"deleteCollection, the last one",
+       onlyOneCollection,
+       [](FaultDialog& d) { deleteCollection(d.port, d.state); },
+       {"Apfel.col"}},
+      {"chooseInitialCollection",
+       filesOnly,
+       [](FaultDialog& d) { chooseInitialCollection(d.port, d.state, d.lastCollection); },
+       {}},
+      {"onCollectionComboChange, delete",
+       typical,
        [](FaultDialog& d) {
          d.port.boxAnswers.push_back(ANSWER_YES);
          d.choose(IDC_COLLECTION_COMBO, collectionItemFromEnd(d, 1));
        },
        {"Apfel.col"}},
-      {"onCollectionComboChange, delete the last one", onlyOneCollection,
+      {"onCollectionComboChange, delete the last one",
+       onlyOneCollection,
        [](FaultDialog& d) {
          d.port.boxAnswers.push_back(ANSWER_YES);
          d.choose(IDC_COLLECTION_COMBO, collectionItemFromEnd(d, 1));
        },
        {"Apfel.col"}},
-      {"onCollectionComboChange, rename", typical,
+      {"onCollectionComboChange, rename",
+       typical,
        [](FaultDialog& d) {
          d.port.collectionNames.push_back({true, "Pflaume"});
          d.choose(IDC_COLLECTION_COMBO, collectionItemFromEnd(d, 2));
        },
        {}},
-      {"onCollectionComboChange, new", typical,
+      {"onCollectionComboChange, new",
+       typical,
        [](FaultDialog& d) {
          d.port.collectionNames.push_back({true, "Kirsche"});
          d.choose(IDC_COLLECTION_COMBO, collectionItemFromEnd(d, 3));
        },
        {}},
-      {"onCollectionComboChange, separator", typical,
-       [](FaultDialog& d) { d.choose(IDC_COLLECTION_COMBO, collectionItemFromEnd(d, 4)); }, {}},
-      {"onCollectionComboChange, another collection", typical,
-       [](FaultDialog& d) { d.choose(IDC_COLLECTION_COMBO, 1); }, {}},
-      {"onCollectionComboChange, the same collection", typical,
-       [](FaultDialog& d) { d.choose(IDC_COLLECTION_COMBO, 0); }, {}},
-      {"loadColorTableFile", typical,
+      {"onCollectionComboChange, separator",
+       typical,
+       [](FaultDialog& d) { d.choose(IDC_COLLECTION_COMBO, collectionItemFromEnd(d, 4)); },
+       {}},
+      {"onCollectionComboChange, another collection",
+       typical,
+       [](FaultDialog& d) { d.choose(IDC_COLLECTION_COMBO, 1); },
+       {}},
+      {"onCollectionComboChange, the same collection",
+       typical,
+       [](FaultDialog& d) { d.choose(IDC_COLLECTION_COMBO, 0); },
+       {}},
+      {"loadColorTableFile",
+       typical,
        [](FaultDialog& d) {
          d.writeColourTable("Zwei.act", 200);
          d.port.colorTableFiles.push_back(d.path("Zwei.act"));
          loadColorTableFile(d.port, d.state);
        },
-       {}, true},
-      {"selectColorTable", typical, [](FaultDialog& d) { selectColorTable(d.port, d.state, 1); }, {}},
-      {"onColorTableComboChange, load", typical,
+       {},
+       true},
+      {"selectColorTable",
+       typical,
+       [](FaultDialog& d) { selectColorTable(d.port, d.state, 1); },
+       {}},
+      {"onColorTableComboChange, load",
+       typical,
        [](FaultDialog& d) {
          d.writeColourTable("Zwei.act", 200);
          d.port.colorTableFiles.push_back(d.path("Zwei.act"));
          d.choose(IDC_COLORTABLE_COMBO, d.comboCount(IDC_COLORTABLE_COMBO) - 1);
        },
        {}},
-      {"onColorTableComboChange, a table", typical,
-       [](FaultDialog& d) { d.choose(IDC_COLORTABLE_COMBO, 1); }, {}},
-      {"onColorTableComboChange, separator", typical,
-       [](FaultDialog& d) { d.choose(IDC_COLORTABLE_COMBO, d.comboCount(IDC_COLORTABLE_COMBO) - 2); }, {}},
-      {"nearestColor", typical,
+      {"onColorTableComboChange, a table",
+       typical,
+       [](FaultDialog& d) { d.choose(IDC_COLORTABLE_COMBO, 1); },
+       {}},
+      {"onColorTableComboChange, separator",
+       typical,
+       [](FaultDialog& d) {
+         d.choose(IDC_COLORTABLE_COMBO, d.comboCount(IDC_COLORTABLE_COMBO) - 2);
+       },
+       {}},
+      {"nearestColor",
+       typical,
        [](FaultDialog& d) {
          const uint16_t grey[3] = {128, 128, 128};
          nearestColor(d.state, grey);
        },
        {}},
-      {"generatePattern", typical,
+      {"generatePattern",
+       typical,
        [](FaultDialog& d) {
          d.state.targetColor[0] = 200;
          d.state.targetColor[1] = 30;
@@ -157,7 +195,8 @@ TEST_P(AllocationFaults, EveryAllocationOfTheCommandMayFail) {
   std::printf("[ points   ] %s: %ld allocations\n", c.name, reached);
   RecordProperty("allocation_points", static_cast<int>(reached));
   for (long k = 1; k <= reached; ++k) {
-    const std::string context = std::string(c.name) + ", allocation " + std::to_string(k) + " fails";
+    const std::string context =
+        std::string(c.name) + ", allocation " + std::to_string(k) + " fails";
     FaultDialog d;
     c.setup(d);
     const std::map<std::string, std::string> before = d.collectionFiles();

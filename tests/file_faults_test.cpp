@@ -101,45 +101,56 @@ void chooseNamed(FaultDialog& d, const std::string& name) {
 
 std::vector<SavingCommand> savingCommands() {
   return {
-      {"writeCollection", dirtyStart,
+      {"writeCollection",
+       dirtyStart,
        [](FaultDialog& d) {
          const int16_t result = writeCollection(d.port, d.state, false);
          EXPECT_TRUE(result == 0 || result == -23);
          EXPECT_EQ(result != 0, d.state.currentCollection->dirty != 0);
        },
-       {}, false},
-      {"saveCurrentCollection", dirtyStart,
+       {},
+       false},
+      {"saveCurrentCollection",
+       dirtyStart,
        [](FaultDialog& d) {
          const bool saved = saveCurrentCollection(d.port, d.state);
          EXPECT_EQ(saved, d.state.currentCollection->dirty == 0);
        },
        {}},
-      {"choosing another collection", dirtyStart, [](FaultDialog& d) { chooseNamed(d, "Birne"); }, {}},
-      {"Neue Sammlung", dirtyStart,
+      {"choosing another collection",
+       dirtyStart,
+       [](FaultDialog& d) { chooseNamed(d, "Birne"); },
+       {}},
+      {"Neue Sammlung",
+       dirtyStart,
        [](FaultDialog& d) {
          d.port.collectionNames.push_back({true, "Kirsche"});
          choose(d, 3);
        },
        {}},
-      {"Neue Sammlung from a saved collection", cleanStart,
+      {"Neue Sammlung from a saved collection",
+       cleanStart,
        [](FaultDialog& d) {
          d.port.collectionNames.push_back({true, "Kirsche"});
          choose(d, 3);
        },
        {}},
-      {"Sammlung neu benennen", dirtyStart,
+      {"Sammlung neu benennen",
+       dirtyStart,
        [](FaultDialog& d) {
          d.port.collectionNames.push_back({true, "Pflaume"});
          choose(d, 2);
        },
        {}},
-      {"Sammlung loeschen", dirtyStart,
+      {"Sammlung loeschen",
+       dirtyStart,
        [](FaultDialog& d) {
          d.port.boxAnswers.push_back(ANSWER_YES);
          choose(d, 1);
        },
        {"Apfel.col"}},
-      {"Sammlung loeschen, the last one", oneCleanCollection,
+      {"Sammlung loeschen, the last one",
+       oneCleanCollection,
        [](FaultDialog& d) {
          d.port.boxAnswers.push_back(ANSWER_YES);
          choose(d, 1);
@@ -177,7 +188,8 @@ TEST_P(FileOperationFaults, EveryFileOperationOfTheCommandMayFail) {
     }
     std::printf("[ points   ] %s: %ld %s operations\n", c.name, reached, kind.name);
     for (long k = 1; k <= reached; ++k) {
-      const std::string context = std::string(c.name) + ", " + kind.name + " " + std::to_string(k) + " fails";
+      const std::string context =
+          std::string(c.name) + ", " + kind.name + " " + std::to_string(k) + " fails";
       SCOPED_TRACE(context);
       FaultDialog d;
       c.setup(d);
@@ -196,7 +208,9 @@ TEST_P(FileOperationFaults, EveryFileOperationOfTheCommandMayFail) {
       // under the name it had then (a rename follows the failed save).
       const CollectionEntry* current = d.state.currentCollection;
       if (c.tellsTheUser && current && current->dirty) {
-        EXPECT_GE(boxesWithText(d, cannotSaveText(current->fileName)) + boxesWithText(d, cannotSaveText(startFile)), 1)
+        EXPECT_GE(boxesWithText(d, cannotSaveText(current->fileName)) +
+                      boxesWithText(d, cannotSaveText(startFile)),
+                  1)
             << "the failed save is not told";
       }
       d.expectNoSavedPatternLost(before, c.givenUp, context);
@@ -234,19 +248,23 @@ struct Mount {
   }
   bool readOnly(const std::string& folder) {
     path = folder;
-    mounted = privateMounts() && mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0;
-    return mounted && mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    mounted =
+        privateMounts() && mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    return mounted &&
+           mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
   }
   bool small(const std::string& folder, int kilobytes) {
     path = folder;
     const std::string options = "size=" + std::to_string(kilobytes) + "k";
-    mounted = privateMounts() && mount("patchwerk", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    mounted =
+        privateMounts() && mount("patchwerk", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
     return mounted;
   }
 };
 
 #define REQUIRE_MOUNT(call) \
-  if (!(call)) GTEST_SKIP() << "no private mounts here (not root?); the injected faults cover the saves"
+  if (!(call))              \
+  GTEST_SKIP() << "no private mounts here (not root?); the injected faults cover the saves"
 
 std::string preferencesFile(const FaultDialog& d) { return d.path(loadText(STR_PREFERENCES_FILE)); }
 
@@ -298,7 +316,9 @@ TEST(ReadOnlyCollectionsFolder, EveryWriteIsRefusedAndTold) {
                                          "Sammlung konnte nicht gel\xF6scht werden"};
        }},
       {"the preferences", false,
-       [](FaultDialog& d) { EXPECT_EQ(writePreferences(d.folder.path.c_str(), d.lastCollection), -23); },
+       [](FaultDialog& d) {
+         EXPECT_EQ(writePreferences(d.folder.path.c_str(), d.lastCollection), -23);
+       },
        [](FaultDialog&) { return std::vector<std::string>{}; }},
   };
   for (const Case& c : cases) {

@@ -12,15 +12,16 @@
 #include "patterns/editor.h"
 #include "support/memory.h"
 #include "tests/file_bytes.h"
+#include "tests/model/model_port.h"
 #include "tests/temp_folder.h"
 #include "ui/editor_state.h"
-#include "ui/model_port.h"
 #include "ui/window_utils.h"
 
 namespace {
 std::string regression(const std::string& target, const std::string& name) {
   std::string bytes;
-  EXPECT_TRUE(readWholeFile(std::string(PATCHWERK_SOURCE_DIR) + "/fuzz/regressions/" + target + "/" + name, bytes));
+  EXPECT_TRUE(readWholeFile(
+      std::string(PATCHWERK_SOURCE_DIR) + "/fuzz/regressions/" + target + "/" + name, bytes));
   return bytes;
 }
 }  // namespace

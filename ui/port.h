@@ -5,8 +5,8 @@
 // list controls, message boxes, the name dialogs, the open-file dialog,
 // repaints, posted messages, the key state and the size radios.
 //
-// Two implementations: the Win32 one (ui/win32/win32_port.*), thin wrappers
-// over SendMessageA and friends, and the in-memory model (ui/model_port.*)
+// Two implementations: the Win32 one (dialog/win32_port.*), thin wrappers
+// over SendMessageA and friends, and the in-memory model (tests/model/model_port.*)
 // for native tests, which behaves like the real controls and answers message
 // boxes and dialogs from a script. "dialog" in the core's operations is a Port.
 #include <cstdint>
@@ -67,8 +67,7 @@ struct Port {
   // SendMessage to IDC_PATTERN_LIST, IDC_COLLECTION_COMBO or IDC_COLORTABLE_COMBO.
   virtual intptr_t sendToControl(int controlId, unsigned message, uintptr_t wParam,
                                  intptr_t lParam) = 0;
-  virtual int messageBox(BoxOwner owner, const char* text, const char* caption,
-                         unsigned style) = 0;
+  virtual int messageBox(BoxOwner owner, const char* text, const char* caption, unsigned style) = 0;
   // The name dialogs (DIALOG_NEW, DIALOG_RENAME): name is a PString of 256
   // bytes, shown when the dialog opens and replaced by the confirmed name.
   virtual bool askCollectionName(EditorState& state, uint8_t* name) = 0;

@@ -13,8 +13,7 @@ intptr_t listSend(Port& dialog, unsigned message, uintptr_t wParam, intptr_t lPa
   return dialog.sendToControl(IDC_PATTERN_LIST, message, wParam, lParam);
 }
 
-intptr_t comboSend(Port& dialog, int comboId, unsigned message, uintptr_t wParam,
-                   intptr_t lParam) {
+intptr_t comboSend(Port& dialog, int comboId, unsigned message, uintptr_t wParam, intptr_t lParam) {
   return dialog.sendToControl(comboId, message, wParam, lParam);
 }
 

@@ -4,7 +4,7 @@
 
 #include "shell/fill.h"
 #include "shell/win32/fake_host_wintest.h"
-#include "shell/win32/host_fill_win32.h"
+#include "shell/win32/host_fill.h"
 
 namespace {
 std::vector<std::string> lines(std::initializer_list<const char*> items) {

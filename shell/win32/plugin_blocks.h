@@ -15,21 +15,21 @@ struct PatternRecord;
 struct InstanceBlock {
   int16_t result;  // of the current call; 0 at the start of every call
   HostRecord* host;
-  HBITMAP toggleExpandedImage;         // bitmap 110
-  HBITMAP toggleExpandedPressedImage;  // 111
-  HBITMAP toggleCollapsedImage;        // 108
-  HBITMAP toggleCollapsedPressedImage; // 109
-  HBITMAP generateImage;               // 114
-  HBITMAP generatePressedImage;        // 115
-  HBITMAP pencilImage;                 // 116
-  HBITMAP pencilActiveImage;           // 117
-  HBITMAP dropperImage;                // 112
-  HBITMAP dropperActiveImage;          // 119
-  HBITMAP eraserImage;                 // 113
-  HBITMAP eraserActiveImage;           // 118
-  HCURSOR pencilCursor;                // cursor 120
-  HCURSOR dropperCursor;               // 101
-  HCURSOR eraserCursor;                // 121
+  HBITMAP toggleExpandedImage;          // bitmap 110
+  HBITMAP toggleExpandedPressedImage;   // 111
+  HBITMAP toggleCollapsedImage;         // 108
+  HBITMAP toggleCollapsedPressedImage;  // 109
+  HBITMAP generateImage;                // 114
+  HBITMAP generatePressedImage;         // 115
+  HBITMAP pencilImage;                  // 116
+  HBITMAP pencilActiveImage;            // 117
+  HBITMAP dropperImage;                 // 112
+  HBITMAP dropperActiveImage;           // 119
+  HBITMAP eraserImage;                  // 113
+  HBITMAP eraserActiveImage;            // 118
+  HCURSOR pencilCursor;                 // cursor 120
+  HCURSOR dropperCursor;                // 101
+  HCURSOR eraserCursor;                 // 121
 };
 
 #pragma pack(push, 1)

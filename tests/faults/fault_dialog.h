@@ -19,7 +19,6 @@
 #include "collections/collection_commands.h"
 #include "collections/collection_file.h"
 #include "collections/collection_list.h"
-#include "collections/collection_test_bytes.h"
 #include "colour/colour_table.h"
 #include "patterns/pattern_list.h"
 #include "support/file_io.h"
@@ -27,11 +26,12 @@
 #include "support/pstring.h"
 #include "support/string_table.h"
 #include "tests/file_bytes.h"
+#include "tests/model/model_port.h"
+#include "tests/scenarios/collection_test_bytes.h"
 #include "tests/scenarios/scenario_support.h"
 #include "tests/temp_folder.h"
 #include "ui/control_ids.h"
 #include "ui/editor_state.h"
-#include "ui/model_port.h"
 #include "ui/window_utils.h"
 
 namespace faults {
@@ -88,7 +88,8 @@ struct FaultDialog {
 
   FaultDialog() {
     std::memset(&state, 0, sizeof state);
-    std::snprintf(state.collectionsFolder, sizeof state.collectionsFolder, "%s", folder.path.c_str());
+    std::snprintf(state.collectionsFolder, sizeof state.collectionsFolder, "%s",
+                  folder.path.c_str());
     state.lastCollectionName = lastCollection;
     initEditorState(state);
   }
@@ -164,8 +165,9 @@ struct FaultDialog {
     }
   }
   int comboCount(int comboId) const {
-    return static_cast<int>((comboId == IDC_COLLECTION_COMBO ? port.collectionCombo : port.colorTableCombo)
-                                .items.size());
+    return static_cast<int>(
+        (comboId == IDC_COLLECTION_COMBO ? port.collectionCombo : port.colorTableCombo)
+            .items.size());
   }
 
   // Every collection file of the folder, name to bytes.
@@ -193,7 +195,8 @@ struct FaultDialog {
     for (CollectionEntry* e = state.collections; e; e = e->next, ++k) {
       uint8_t name[257];
       displayName(*e, name);
-      EXPECT_EQ(comboItem(port.collectionCombo, k), scenario::text(name)) << "collection item " << k;
+      EXPECT_EQ(comboItem(port.collectionCombo, k), scenario::text(name))
+          << "collection item " << k;
       if (e == state.currentCollection) currentAt = static_cast<int>(k);
     }
     EXPECT_EQ(port.collectionCombo.items.size(), k + 4);
@@ -224,7 +227,8 @@ struct FaultDialog {
   // in some collection file, except those of the collections named in
   // `givenUp` (which the user deleted).
   void expectNoSavedPatternLost(const std::map<std::string, std::string>& before,
-                                const std::vector<std::string>& givenUp, const std::string& context) {
+                                const std::vector<std::string>& givenUp,
+                                const std::string& context) {
     SCOPED_TRACE(context);
     if (state.currentCollection) {
       newPattern(port, state);

@@ -17,9 +17,9 @@
 #include "patterns/pattern_names.h"
 #include "patterns/pattern_record.h"
 #include "support/memory.h"
+#include "tests/model/model_port.h"
 #include "ui/control_ids.h"
 #include "ui/editor_state.h"
-#include "ui/model_port.h"
 #include "ui/window_utils.h"
 
 namespace scenario {

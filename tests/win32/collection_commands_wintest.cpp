@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "collections/collection_scenarios.h"
+#include "dialog/win32_port.h"
+#include "tests/scenarios/collection_scenarios.h"
 #include "tests/win32/collection_win32_support.h"
 #include "ui/control_ids.h"
-#include "ui/win32/win32_port.h"
 
 namespace {
 using namespace collection_scenarios;

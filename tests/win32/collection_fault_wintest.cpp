@@ -6,9 +6,8 @@
 // the file system refuses is printed as "[ wine     ]" lines; whatever it
 // refuses, no pattern that was saved may be lost, and a refused save or
 // delete is told.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,7 +20,6 @@
 #include "collections/collection_commands.h"
 #include "collections/collection_file.h"
 #include "collections/collection_list.h"
-#include "collections/collection_test_bytes.h"
 #include "colour/colour_table.h"
 #include "patterns/pattern_list.h"
 #include "shell/preferences.h"
@@ -30,11 +28,12 @@
 #include "support/pstring.h"
 #include "support/string_table.h"
 #include "tests/file_bytes.h"
+#include "tests/model/model_port.h"
+#include "tests/scenarios/collection_test_bytes.h"
 #include "tests/scenarios/scenario_support.h"
 #include "tests/win32/collection_win32_support.h"
 #include "ui/control_ids.h"
 #include "ui/editor_state.h"
-#include "ui/model_port.h"
 
 namespace {
 constexpr size_t kRecord = 812;
@@ -70,7 +69,8 @@ struct Dialog {
 
   Dialog() {
     std::memset(&state, 0, sizeof state);
-    std::snprintf(state.collectionsFolder, sizeof state.collectionsFolder, "%s", folder.path.c_str());
+    std::snprintf(state.collectionsFolder, sizeof state.collectionsFolder, "%s",
+                  folder.path.c_str());
     state.lastCollectionName = lastCollection;
     initEditorState(state);
   }
@@ -87,7 +87,8 @@ struct Dialog {
   void writeCollectionFile(const std::string& name, const std::vector<std::string>& patterns) {
     std::string bytes = be32(2);
     int n = 0;
-    for (const std::string& p : patterns) bytes += recordBytes(p, 2 + ++n % 7, 0, n, 30 * n, 0, 255);
+    for (const std::string& p : patterns)
+      bytes += recordBytes(p, 2 + ++n % 7, 0, n, 30 * n, 0, 255);
     ASSERT_TRUE(writeWholeFile(path(name + ".col"), bytes));
   }
   void start(bool dirty) {
@@ -107,7 +108,9 @@ struct Dialog {
     port.collectionCombo.selected = item;
     onCollectionComboChange(port, state);
   }
-  void chooseFromEnd(int distance) { choose(static_cast<int>(port.collectionCombo.items.size()) - distance); }
+  void chooseFromEnd(int distance) {
+    choose(static_cast<int>(port.collectionCombo.items.size()) - distance);
+  }
   void chooseNamed(const std::string& name) {
     const auto& items = port.collectionCombo.items;
     choose(static_cast<int>(std::find(items.begin(), items.end(), name) - items.begin()));
@@ -139,7 +142,8 @@ struct Dialog {
     }
     const std::vector<std::string> now = allRecords();
     for (size_t i = 0; i < saved.size(); ++i)
-      EXPECT_NE(std::find(now.begin(), now.end(), saved[i]), now.end()) << "saved pattern " << i << " is lost";
+      EXPECT_NE(std::find(now.begin(), now.end(), saved[i]), now.end())
+          << "saved pattern " << i << " is lost";
   }
 };
 
@@ -177,7 +181,8 @@ TEST(ReadOnlyAttributeWin32, OnTheCollectionFile) {
     const bool refused = bytesOf(d.path("Apfel.col")) == old;
     report("deleting a read-only collection file", refused);
     EXPECT_EQ(d.shown("Sammlung konnte nicht gel\xF6scht werden"), refused);
-    EXPECT_EQ(d.state.currentCollection->fileName, std::string(refused ? "Apfel.col" : "Birne.col"));
+    EXPECT_EQ(d.state.currentCollection->fileName,
+              std::string(refused ? "Apfel.col" : "Birne.col"));
   }
   {
     Dialog d;
@@ -189,7 +194,8 @@ TEST(ReadOnlyAttributeWin32, OnTheCollectionFile) {
     const bool renamed = bytesOf(d.path("Pflaume.col")) == old;
     report("renaming a read-only collection file", !renamed);
     EXPECT_EQ(bytesOf(d.path(renamed ? "Pflaume.col" : "Apfel.col")), old);
-    EXPECT_EQ(d.state.currentCollection->fileName, std::string(renamed ? "Pflaume.col" : "Apfel.col"));
+    EXPECT_EQ(d.state.currentCollection->fileName,
+              std::string(renamed ? "Pflaume.col" : "Apfel.col"));
     EXPECT_EQ(d.port.boxes.empty(), renamed);
   }
 }
@@ -241,7 +247,8 @@ TEST(HeldOpenWin32, CollectionThatCouldNotBeReadIsNotSavedOver) {
   d.start(false);
   const std::string old = bytesOf(d.path("Birne.col"));
   const std::vector<std::string> saved = recordsOf(old);
-  HANDLE held = CreateFileA(d.path("Birne.col").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE held =
+      CreateFileA(d.path("Birne.col").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   d.chooseNamed("Birne");
   CloseHandle(held);

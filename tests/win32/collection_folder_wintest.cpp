@@ -13,15 +13,15 @@
 
 #include "collections/collection_file.h"
 #include "collections/collection_list.h"
-#include "collections/collection_test_bytes.h"
 #include "shell/preferences.h"
 #include "support/file_io.h"
 #include "support/memory.h"
 #include "support/pstring.h"
 #include "tests/file_bytes.h"
+#include "tests/model/model_port.h"
+#include "tests/scenarios/collection_test_bytes.h"
 #include "tests/win32/collection_win32_support.h"
 #include "ui/editor_state.h"
-#include "ui/model_port.h"
 
 namespace {
 std::string readAll(const std::string& path) {

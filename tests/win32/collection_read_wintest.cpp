@@ -35,8 +35,8 @@ struct ReadFixture {
     state.patterns = static_cast<PatternRecord*>(allocBlock(count * sizeof(PatternRecord)));
     for (int k = 0; k < count; ++k) {
       PatternRecord& r = state.patterns[k];
-      r.name[0] = static_cast<uint8_t>(std::snprintf(reinterpret_cast<char*>(r.name + 1), 31,
-                                                     "Muster %02d", k));
+      r.name[0] = static_cast<uint8_t>(
+          std::snprintf(reinterpret_cast<char*>(r.name + 1), 31, "Muster %02d", k));
       r.size = 4;
       r.id = ++state.nextId;
     }

@@ -6,9 +6,9 @@
 
 #include <deque>
 
-#include "colour/colour_table_scenarios.h"
+#include "dialog/win32_port.h"
+#include "tests/scenarios/colour_table_scenarios.h"
 #include "ui/control_ids.h"
-#include "ui/win32/win32_port.h"
 
 namespace {
 using namespace colour_scenarios;

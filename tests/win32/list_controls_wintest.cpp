@@ -1,4 +1,4 @@
-// The model of the list controls (ui/model_port.h) against the real ones:
+// The model of the list controls (tests/model/model_port.h) against the real ones:
 // long pseudo-random runs of list-box and combo-box messages go to both, and
 // every answer and the whole visible state after each message must agree.
 #include <gtest/gtest.h>

@@ -7,9 +7,9 @@
 // core's scenarios run unchanged on the real controls.
 #include <windows.h>
 
+#include "dialog/win32_port.h"
+#include "tests/model/model_port.h"
 #include "ui/control_ids.h"
-#include "ui/model_port.h"
-#include "ui/win32/win32_port.h"
 
 struct RealListWindow {
   HWND owner = nullptr;

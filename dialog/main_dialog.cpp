@@ -1,0 +1,331 @@
+// The main dialog "DITHERPARAM": the procedure's dispatch, the opening
+// sequence, the pixel layout, expanding and collapsing, closing, the private
+// messages, and the launch from the start selector. Commands are in
+// dialog_commands.cpp, keys, mouse and cursor in dialog_input.cpp, painting in
+// drawing.cpp.
+#include "dialog/main_dialog.h"
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "collections/collection_commands.h"
+#include "collections/collection_file.h"
+#include "collections/collection_list.h"
+#include "colour/colour_table.h"
+#include "dialog/dialog_internal.h"
+#include "dialog/drawing.h"
+#include "dialog/win32_port.h"
+#include "dialog/window_helpers.h"
+#include "patterns/editor.h"
+#include "shell/preferences.h"
+#include "shell/win32/plugin_blocks.h"
+#include "support/file_io.h"
+#include "support/string_table.h"
+#include "ui/control_ids.h"
+#include "ui/editor_state.h"
+#include "ui/window_utils.h"
+
+InstanceBlock* runInstance;
+ParameterBlock* runParameters;
+
+namespace {
+
+bool stateUsedBefore;
+char pluginFolderText[1024];
+
+//--- images and cursors -------------------------------------------------------
+
+// Deletes what an earlier run left in the block, so that the handles do not
+// pile up from run to run.
+void releaseDialogImages(InstanceBlock* b) {
+  HBITMAP* images[] = {&b->toggleExpandedImage,  &b->toggleExpandedPressedImage,
+                       &b->toggleCollapsedImage, &b->toggleCollapsedPressedImage,
+                       &b->generateImage,        &b->generatePressedImage,
+                       &b->pencilImage,          &b->pencilActiveImage,
+                       &b->dropperImage,         &b->dropperActiveImage,
+                       &b->eraserImage,          &b->eraserActiveImage};
+  for (HBITMAP* image : images) {
+    if (*image) DeleteObject(*image);
+    *image = nullptr;
+  }
+  HCURSOR* cursors[] = {&b->pencilCursor, &b->dropperCursor, &b->eraserCursor};
+  for (HCURSOR* cursor : cursors) {
+    if (*cursor) DestroyCursor(*cursor);
+    *cursor = nullptr;
+  }
+}
+
+HBITMAP loadImage(int id) {
+  return static_cast<HBITMAP>(
+      LoadImageA(moduleInstance, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+}
+
+// Not shared (no LR_SHARED), so that each run's cursors can be destroyed.
+HCURSOR loadCursor(int id) {
+  return static_cast<HCURSOR>(
+      LoadImageA(moduleInstance, MAKEINTRESOURCEA(id), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
+}
+
+void loadDialogImages(HWND, InstanceBlock* b) {
+  releaseDialogImages(b);
+  b->toggleExpandedImage = loadImage(110);
+  b->toggleCollapsedImage = loadImage(108);
+  b->toggleExpandedPressedImage = loadImage(111);
+  b->toggleCollapsedPressedImage = loadImage(109);
+  b->pencilImage = loadImage(116);
+  b->pencilActiveImage = loadImage(117);
+  b->dropperImage = loadImage(112);
+  b->dropperActiveImage = loadImage(119);
+  b->eraserImage = loadImage(113);
+  b->eraserActiveImage = loadImage(118);
+  b->generateImage = loadImage(114);
+  b->generatePressedImage = loadImage(115);
+  b->pencilCursor = loadCursor(120);
+  b->dropperCursor = loadCursor(101);
+  b->eraserCursor = loadCursor(121);
+}
+
+//--- layout ---------------------------------------------------------------------
+
+Rect32 withSize(const Rect32& r, int width, int height) {
+  return {r.left, r.top, r.left + width, r.top + height};
+}
+
+void layoutDialog(HWND window, EditorState& state) {
+  state.collapsedWidth = static_cast<int16_t>(controlRect(window, IDC_SEPARATOR).left);
+  RECT outer;
+  GetWindowRect(window, &outer);
+  state.expandedWidth = static_cast<int16_t>(outer.right - outer.left);
+  state.dialogHeight = static_cast<int16_t>(outer.bottom - outer.top);
+
+  const Rect32 table = controlRect(window, IDC_COLOR_TABLE);
+  const int n = (table.right - table.left) / 16;
+  state.tableColumns = 16;
+  state.colorCellSize = static_cast<int16_t>(n - 1);
+  placeControl(window, IDC_COLOR_TABLE, withSize(table, 16 * n + 2, 16 * n + 2), false);
+
+  const Rect32 grid = controlRect(window, IDC_GRID);
+  const int s = (grid.right - grid.left - 2) / 8 * 8 + 2;
+  placeControl(window, IDC_GRID, withSize(grid, s, s), false);
+
+  placeControl(window, IDC_GENERATE, withSize(controlRect(window, IDC_GENERATE), 27, 24), false);
+  placeControl(window, IDC_EXPAND, withSize(controlRect(window, IDC_EXPAND), 16, 16), false);
+
+  const Rect32 pencil = controlRect(window, IDC_TOOL_PENCIL);
+  placeControl(window, IDC_TOOL_PENCIL, withSize(pencil, 24, 20), false);
+  Rect32 next = withSize(pencil, 24, 20);
+  next.left += 23;
+  next.right += 23;
+  placeControl(window, IDC_TOOL_DROPPER, next, false);
+  next.left += 23;
+  next.right += 23;
+  placeControl(window, IDC_TOOL_ERASER, next, false);
+
+  // The right banner ends at the right edge of the window rectangle, in
+  // client coordinates; the black fill closes the gap to the left banner.
+  POINT origin = {0, 0};
+  ClientToScreen(window, &origin);
+  const int rightEdge = outer.right - origin.x;
+  const Rect32 right = controlRect(window, IDC_BANNER_RIGHT);
+  const int width = right.right - right.left;
+  const Rect32 movedRight = {rightEdge - width, right.top, rightEdge, right.bottom};
+  MoveWindow(GetDlgItem(window, IDC_BANNER_RIGHT), movedRight.left, movedRight.top, width,
+             right.bottom - right.top, FALSE);
+  const Rect32 left = controlRect(window, IDC_BANNER_LEFT);
+  MoveWindow(GetDlgItem(window, IDC_BANNER_FILL), left.right, left.top,
+             movedRight.left - left.right, left.bottom - left.top, FALSE);
+}
+
+//--- opening --------------------------------------------------------------------
+
+BOOL onInitDialog(HWND window, InstanceBlock* instance) {
+  runInstance = instance;
+  runParameters = parameterBlockOf(instance->host);
+  EditorState& state = editorState;
+  if (stateUsedBefore) {
+    // Everything of the previous run goes, the clipboard and the loaded
+    // colour tables included.
+    releaseEditorState(state);
+  } else {
+    std::memset(&state, 0, sizeof state);
+    stateUsedBefore = true;
+  }
+  static uint8_t noCollection[256];
+  state.lastCollectionName = runParameters ? runParameters->lastCollection : noCollection;
+  initEditorState(state);
+
+  state.patternList = GetDlgItem(window, IDC_PATTERN_LIST);
+  state.collectionCombo = GetDlgItem(window, IDC_COLLECTION_COMBO);
+  state.colorTableCombo = GetDlgItem(window, IDC_COLORTABLE_COMBO);
+  SendMessageA(static_cast<HWND>(state.patternList), LB_SETITEMHEIGHT, 0, kPatternListItemHeight);
+
+  Win32Port port(window);
+  fillColorTableCombo(port);
+  state.expanded = 1;
+  loadDialogImages(window, instance);
+  if (!pluginFolderText[0]) pluginFolder(pluginFolderText, sizeof pluginFolderText);
+  std::snprintf(state.collectionsFolder, sizeof state.collectionsFolder, "%s\\%s", pluginFolderText,
+                loadText(STR_COLLECTIONS_FOLDER));
+  makeFolder(state.collectionsFolder);  // it may exist already
+
+  const uint8_t* color = instance->host->hostColor;
+  for (int i = 0; i < 3; ++i) state.targetColor[i] = color[i];
+
+  chooseInitialCollection(port, state, state.lastCollectionName);
+  loadSelectedPattern(port, state, true);
+  checkSizeRadio(&state, port);
+  layoutDialog(window, state);
+  SetFocus(window);
+  centerDialog(window);
+  setExpanded(window, state, EXPAND);
+  return FALSE;
+}
+
+void onDestroy(HWND window) {
+  // The images come again at the next start; the pattern brush is made anew
+  // at the next painting.
+  if (runInstance) releaseDialogImages(runInstance);
+  releaseDrawingObjects();
+  // The banners' static controls loaded their bitmaps from the template and
+  // do not delete them: take them back and delete them here.
+  for (int id : {IDC_BANNER_LEFT, IDC_BANNER_RIGHT}) {
+    HGDIOBJ image =
+        reinterpret_cast<HGDIOBJ>(SendDlgItemMessageA(window, id, STM_SETIMAGE, IMAGE_BITMAP, 0));
+    if (image) DeleteObject(image);
+  }
+}
+
+}  // namespace
+
+//--- expanding and closing --------------------------------------------------------
+
+void setExpanded(HWND window, EditorState& state, ExpandMode mode) {
+  if (mode == TOGGLE) {
+    state.expanded = !state.expanded;
+  } else if (mode == EXPAND) {
+    if (state.expanded) return;
+    state.expanded = 1;
+  } else {
+    if (!state.expanded) return;
+    state.expanded = 0;
+  }
+  resizeWindow(window, state.expanded ? state.expandedWidth : state.collapsedWidth,
+               state.dialogHeight);
+  if (mode == TOGGLE && state.expanded) {
+    Win32Port port(window);
+    loadSelectedPattern(port, state, true);
+  }
+}
+
+void closeWithFill(HWND window, EditorState& state) {
+  Win32Port port(window);
+  if (!saveCurrentCollection(port, state)) return;  // told the user; nothing is lost
+  writePreferences(pluginFolderText, state.lastCollectionName);
+  EndDialog(window, 1);
+  if (runParameters)
+    runParameters->chosenPattern = state.patternCount > 0 ? state.currentPattern : nullptr;
+}
+
+void closeWithCancel(HWND window, EditorState& state) {
+  Win32Port port(window);
+  // After a Yes that could not be saved, one more try tells the user and
+  // keeps the dialog open; after a No the changes are given up.
+  if (writeCollection(port, state, true) != 0 && !saveCurrentCollection(port, state)) return;
+  writePreferences(pluginFolderText, state.lastCollectionName);
+  runInstance->result = -128;
+  EndDialog(window, 2);
+}
+
+//--- the procedure ------------------------------------------------------------------
+
+extern "C" INT_PTR CALLBACK MainDialogFilterProc(HWND window, UINT message, WPARAM wParam,
+                                                 LPARAM lParam) {
+  EditorState& state = editorState;
+  switch (message) {
+    case WM_INITDIALOG:
+      return onInitDialog(window, reinterpret_cast<InstanceBlock*>(lParam));
+    case WM_DESTROY:
+      onDestroy(window);
+      return FALSE;
+    case WM_SETFOCUS:
+    case WM_CHILDACTIVATE:
+    case WM_SETFONT:
+      return TRUE;
+    case WM_KILLFOCUS:
+      if (reinterpret_cast<HWND>(wParam) == static_cast<HWND>(state.patternList))
+        PostMessageA(window, MSG_RESTORE_FOCUS, 0, 0);
+      return TRUE;
+    case WM_SETCURSOR:
+      return onSetCursor(window, state);
+    case WM_DRAWITEM: {
+      auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (static_cast<int>(item->itemID) != -1)
+        onDrawItem(item, window, static_cast<int>(wParam), runInstance, state);
+      return TRUE;
+    }
+    case WM_KEYDOWN:
+      return onKeyDown(window, state, wParam);
+    case WM_SYSKEYDOWN:
+    case WM_SYSCHAR:
+      if (wParam == VK_MENU) PostMessageA(window, WM_SETCURSOR, 0, 0);
+      return TRUE;
+    case WM_SYSKEYUP:
+      return onSysKeyUp(window, state, wParam);
+    case WM_COMMAND:
+      return onDialogCommand(window, state, wParam);
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+      return onMouse(window, state, message);
+    case WM_LBUTTONDBLCLK:
+      // The dialog class reports a quick second press as a double click;
+      // for the grid and the palette it is a press like the first.
+      return onMouse(window, state, WM_LBUTTONDOWN);
+    case WM_CAPTURECHANGED:
+      onCaptureChanged(window, state, reinterpret_cast<HWND>(lParam));
+      return TRUE;
+    case MSG_SELECT_COMBO_ITEM: {
+      const intptr_t index = lParam < 0 ? 0 : lParam;
+      SendDlgItemMessageA(window, static_cast<int>(wParam), CB_SETCURSEL,
+                          static_cast<WPARAM>(index), 0);
+      return TRUE;
+    }
+    case MSG_RESTORE_FOCUS:
+      SetFocus(window);
+      return TRUE;
+    case MSG_REFRESH_SELECTION: {
+      Win32Port port(window);
+      selectOnlyItem(port, 0);
+      loadSelectedPattern(port, state, true);
+      checkSizeRadio(&state, port);
+      invalidateControl(port, IDC_GRID);
+      invalidateControl(port, IDC_PATTERN_SWATCH);
+      return TRUE;
+    }
+    default:
+      return FALSE;  // WM_KEYUP, WM_CHAR, WM_DEADCHAR, 263..271 and the rest
+  }
+}
+
+//--- launch ---------------------------------------------------------------------
+
+void runMainDialog(InstanceBlock* instance) {
+  // Our own copy of the button class, without a class cursor, so that the
+  // grid, the colour table and the swatches show the dialog's cursor. It
+  // exists already from an earlier run: that failure is harmless.
+  WNDCLASSA buttonClass;
+  if (GetClassInfoA(nullptr, "button", &buttonClass)) {
+    buttonClass.hInstance = moduleInstance;
+    buttonClass.hCursor = nullptr;
+    // Without double clicks: a quick second click on a tool, the toggle or
+    // "&G" is a click of its own, not a notification the dialog ignores.
+    buttonClass.style &= ~(CS_GLOBALCLASS | CS_DBLCLKS);
+    RegisterClassA(&buttonClass);
+  }
+  HWND owner = nullptr;
+  if (instance->host && instance->host->windowInfo)
+    owner = *static_cast<HWND*>(instance->host->windowInfo);
+  DialogBoxParamA(moduleInstance, "DITHERPARAM", owner, MainDialogFilterProc,
+                  reinterpret_cast<LPARAM>(instance));
+}

@@ -1,0 +1,126 @@
+#include "dialog/win32_port.h"
+
+#include <commdlg.h>
+
+#include <cstddef>
+#include <cstring>
+
+#include "dialog/name_dialogs.h"
+#include "support/string_table.h"
+#include "ui/control_ids.h"
+
+Win32Port::Win32Port(HWND dialog)
+    : Win32Port(dialog, dialog ? GetDlgItem(dialog, IDC_PATTERN_LIST) : nullptr,
+                dialog ? GetDlgItem(dialog, IDC_COLLECTION_COMBO) : nullptr,
+                dialog ? GetDlgItem(dialog, IDC_COLORTABLE_COMBO) : nullptr) {}
+
+Win32Port::Win32Port(HWND dialog, HWND patternList, HWND collectionCombo, HWND colorTableCombo)
+    : dialog(dialog),
+      patternList(patternList),
+      collectionCombo(collectionCombo),
+      colorTableCombo(colorTableCombo) {}
+
+namespace {
+
+HWND controlWindow(const Win32Port& port, int controlId) {
+  switch (controlId) {
+    case IDC_PATTERN_LIST:
+      return port.patternList;
+    case IDC_COLLECTION_COMBO:
+      return port.collectionCombo;
+    case IDC_COLORTABLE_COMBO:
+      return port.colorTableCombo;
+    default:
+      return port.dialog ? GetDlgItem(port.dialog, controlId) : nullptr;
+  }
+}
+
+}  // namespace
+
+//--- controls ---------------------------------------------------------------------
+
+intptr_t Win32Port::sendToControl(int controlId, unsigned message, uintptr_t wParam,
+                                  intptr_t lParam) {
+  HWND control = controlWindow(*this, controlId);
+  if (!control) return kListError;
+  return SendMessageA(control, message, wParam, lParam);
+}
+
+Rect32 Win32Port::controlRect(int controlId) {
+  RECT r = {0, 0, 0, 0};
+  HWND control = controlWindow(*this, controlId);
+  if (control) {
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+  }
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+void Win32Port::invalidateRect(const Rect32& rect, bool erase) {
+  const RECT r = {rect.left, rect.top, rect.right, rect.bottom};
+  InvalidateRect(dialog, &r, erase ? TRUE : FALSE);
+}
+
+void Win32Port::checkRadioButton(int first, int last, int id) {
+  CheckRadioButton(dialog, first, last, id);
+}
+
+void Win32Port::focusDialog() { SetFocus(dialog); }
+
+void Win32Port::postMessage(unsigned message, uintptr_t wParam, intptr_t lParam) {
+  PostMessageA(dialog, message, wParam, lParam);
+}
+
+//--- keys -------------------------------------------------------------------------
+
+bool Win32Port::isAltDown() { return (GetAsyncKeyState(VK_MENU) & 0x8000) != 0; }
+bool Win32Port::isCtrlDown() { return (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0; }
+
+//--- dialogs ----------------------------------------------------------------------
+
+int Win32Port::messageBox(BoxOwner owner, const char* text, const char* caption, unsigned style) {
+  return MessageBoxA(owner == BoxOwner::Dialog ? dialog : nullptr, text, caption, style);
+}
+
+bool Win32Port::askCollectionName(EditorState& state, uint8_t* name) {
+  return ::askCollectionName(dialog, state, name);
+}
+
+bool Win32Port::askPatternName(EditorState& state, uint8_t* name) {
+  return ::askPatternName(dialog, state, name);
+}
+
+bool Win32Port::chooseColorTableFile(char* path, int capacity) {
+  if (capacity > 0) path[0] = 0;
+  // The filter: its description and its pattern, each ended by a NUL, and a
+  // second NUL after the last.
+  char filter[512];
+  const char* description = loadText(STR_COLOR_TABLE_FILE);
+  const char* pattern = loadText2(STR_COLOR_TABLE_PATTERN);
+  const size_t d = std::strlen(description);
+  const size_t p = std::strlen(pattern);
+  if (d + p + 3 > sizeof filter) return false;
+  std::memcpy(filter, description, d + 1);
+  std::memcpy(filter + d + 1, pattern, p + 1);
+  filter[d + p + 2] = 0;
+
+  char file[1024] = "";
+  OPENFILENAMEA ofn;
+  std::memset(&ofn, 0, sizeof ofn);
+  // The early form of the record, which every version of the dialog takes.
+  static_assert(
+      sizeof(void*) != 4 || offsetof(OPENFILENAMEA, lpTemplateName) + sizeof(LPCSTR) == 76,
+      "the 76-byte form");
+  ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+  ofn.hwndOwner = dialog;
+  ofn.lpstrFilter = filter;
+  ofn.nFilterIndex = 0;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = sizeof file;
+  if (!GetOpenFileNameA(&ofn)) return false;
+  const size_t n = std::strlen(file);
+  if (capacity <= 0 || n >= static_cast<size_t>(capacity))
+    return false;  // a cut path is another file
+  std::memcpy(path, file, n + 1);
+  return true;
+}

@@ -1,0 +1,35 @@
+#ifndef PATCHWERK_DIALOG_WIN32_PORT_H
+#define PATCHWERK_DIALOG_WIN32_PORT_H
+// The real port: thin wrappers over SendMessageA, MessageBoxA, the name
+// dialogs, GetOpenFileNameA, InvalidateRect, PostMessageA and
+// GetAsyncKeyState, for one dialog window. The three list controls are found
+// by id in the dialog unless given (tests use a hidden window of their own).
+#include <windows.h>
+
+#include "ui/port.h"
+
+struct Win32Port : Port {
+  explicit Win32Port(HWND dialog);
+  Win32Port(HWND dialog, HWND patternList, HWND collectionCombo, HWND colorTableCombo);
+
+  intptr_t sendToControl(int controlId, unsigned message, uintptr_t wParam,
+                         intptr_t lParam) override;
+  int messageBox(BoxOwner owner, const char* text, const char* caption, unsigned style) override;
+  bool askCollectionName(EditorState& state, uint8_t* name) override;
+  bool askPatternName(EditorState& state, uint8_t* name) override;
+  bool chooseColorTableFile(char* path, int capacity) override;
+  Rect32 controlRect(int controlId) override;
+  void invalidateRect(const Rect32& rect, bool erase) override;
+  void postMessage(unsigned message, uintptr_t wParam, intptr_t lParam) override;
+  bool isAltDown() override;
+  bool isCtrlDown() override;
+  void checkRadioButton(int first, int last, int id) override;
+  void focusDialog() override;
+
+  HWND dialog;
+  HWND patternList;
+  HWND collectionCombo;
+  HWND colorTableCombo;
+};
+
+#endif

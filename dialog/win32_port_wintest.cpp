@@ -1,0 +1,223 @@
+// The Win32 port on real windows: controls found by id, geometry in client
+// coordinates, posting, radios, key state, and message boxes answered by a
+// second thread as a user would. (Wine's open-file dialog takes half a
+// minute to come up under Xvfb, so chooseColorTableFile is left to the
+// end-to-end tests.)
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "dialog/win32_port.h"
+#include "ui/control_ids.h"
+#include "ui/editor_state.h"
+#include "ui/window_utils.h"
+
+namespace {
+
+// A hidden dialog-like window: a caption and a border, so that its client
+// area and its window differ, and the controls the port reaches by id.
+struct TestDialog {
+  HWND window = nullptr;
+  HWND list = nullptr;
+  HWND collectionCombo = nullptr;
+  HWND colorTableCombo = nullptr;
+  HWND grid = nullptr;
+
+  TestDialog() {
+    window = CreateWindowExA(0, "STATIC", "Testdialog", WS_POPUP | WS_CAPTION | WS_BORDER, 50, 60,
+                             500, 400, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    list = child("LISTBOX", LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_EXTENDEDSEL, IDC_PATTERN_LIST,
+                 10, 40, 150, 120);
+    collectionCombo = child("COMBOBOX", CBS_DROPDOWNLIST, IDC_COLLECTION_COMBO, 10, 10, 150, 100);
+    colorTableCombo = child("COMBOBOX", CBS_DROPDOWNLIST, IDC_COLORTABLE_COMBO, 200, 10, 150, 100);
+    grid = child("BUTTON", BS_OWNERDRAW, IDC_GRID, 125, 23, 60, 70);
+    for (int id = IDC_SIZE_2X2; id <= IDC_SIZE_8X8; ++id)
+      child("BUTTON", BS_AUTORADIOBUTTON, id, 300, 20 * id, 40, 16);
+  }
+  ~TestDialog() {
+    if (window) DestroyWindow(window);
+  }
+  HWND child(const char* windowClass, DWORD style, int id, int x, int y, int w, int h) {
+    return CreateWindowExA(0, windowClass, "", WS_CHILD | style, x, y, w, h, window,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           GetModuleHandleA(nullptr), nullptr);
+  }
+};
+
+// One shown window for the tests that need one, left for the end of the
+// process: without a window manager Wine waits two seconds for every hide.
+TestDialog& shownDialog() {
+  static TestDialog* d = [] {
+    auto* made = new TestDialog;
+    ShowWindow(made->window, SW_SHOW);
+    UpdateWindow(made->window);
+    return made;
+  }();
+  return *d;
+}
+
+void pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+// Waits on a second thread for a dialog window of the process with that
+// caption (any dialog for none), notes its owner and the text of its static
+// control, and sends it `command` (after `prepare`, run with the dialog's
+// handle), again while the dialog is still there: a dialog still setting
+// itself up may miss the first one.
+struct DialogAnswerer {
+  std::atomic<HWND> owner{nullptr};
+  std::atomic<bool> answered{false};
+  std::string text;
+  std::thread thread;
+
+  template <typename Prepare>
+  DialogAnswerer(const char* caption, WPARAM command, Prepare prepare)
+      : thread([this, caption, command, prepare] {
+          HWND box = nullptr;
+          int waited = 0;  // rounds since the dialog was found
+          for (int tries = 0; tries < 3000; ++tries) {
+            if (!box) {
+              HWND candidate = FindWindowA("#32770", caption);
+              if (candidate && IsWindowVisible(candidate)) {
+                box = candidate;
+                owner = GetWindow(box, GW_OWNER);
+                char buffer[512] = "";
+                GetDlgItemTextA(box, 0xFFFF, buffer, sizeof buffer);
+                text = buffer;
+              }
+            } else if (!IsWindow(box)) {
+              return;
+            }
+            if (box && waited++ % 25 == 0) {
+              prepare(box);
+              PostMessageA(box, WM_COMMAND, command, 0);
+              answered = true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          }
+        }) {}
+  ~DialogAnswerer() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
+TEST(Win32Port, FindsTheListControlsByIdInTheDialog) {
+  TestDialog d;
+  ASSERT_NE(d.window, nullptr);
+  Win32Port port(d.window);
+  EXPECT_EQ(port.patternList, d.list);
+  EXPECT_EQ(port.collectionCombo, d.collectionCombo);
+  EXPECT_EQ(port.colorTableCombo, d.colorTableCombo);
+  const uint8_t name[] = {6, 'M', 'u', 's', 't', 'e', 'r'};
+  EXPECT_EQ(listAddName(port, name), 0);
+  EXPECT_EQ(SendMessageA(d.list, LB_GETCOUNT, 0, 0), 1);
+  comboSend(port, IDC_COLORTABLE_COMBO, CBM_ADDSTRING, 0,
+            reinterpret_cast<intptr_t>("Web-Palette"));
+  EXPECT_EQ(SendMessageA(d.colorTableCombo, CB_GETCOUNT, 0, 0), 1);
+  EXPECT_EQ(SendMessageA(d.collectionCombo, CB_GETCOUNT, 0, 0), 0);
+}
+
+TEST(Win32Port, ControlRectIsInTheDialogsClientCoordinates) {
+  TestDialog d;
+  ASSERT_NE(d.window, nullptr);
+  Win32Port port(d.window);
+  const Rect32 r = port.controlRect(IDC_GRID);
+  EXPECT_EQ(r.left, 125);
+  EXPECT_EQ(r.top, 23);
+  EXPECT_EQ(r.right, 185);
+  EXPECT_EQ(r.bottom, 93);
+  const Rect32 none = port.controlRect(4711);
+  EXPECT_EQ(none.right - none.left, 0);
+}
+
+TEST(Win32Port, PostsToTheDialog) {
+  TestDialog d;
+  ASSERT_NE(d.window, nullptr);
+  Win32Port port(d.window);
+  port.postMessage(MSG_REFRESH_SELECTION, 3, 4);
+  MSG msg;
+  ASSERT_TRUE(
+      PeekMessageA(&msg, d.window, MSG_REFRESH_SELECTION, MSG_REFRESH_SELECTION, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 3u);
+  EXPECT_EQ(msg.lParam, 4);
+}
+
+TEST(Win32Port, ChecksTheSizeRadioOfTheCurrentSize) {
+  TestDialog d;
+  ASSERT_NE(d.window, nullptr);
+  Win32Port port(d.window);
+  EditorState state{};
+  state.currentSize = 5;
+  checkSizeRadio(&state, port);
+  for (int id = IDC_SIZE_2X2; id <= IDC_SIZE_8X8; ++id)
+    EXPECT_EQ(IsDlgButtonChecked(d.window, id), id == 6 ? BST_CHECKED : BST_UNCHECKED) << id;
+  checkSizeRadio(nullptr, port);
+  EXPECT_EQ(IsDlgButtonChecked(d.window, IDC_SIZE_2X2), BST_CHECKED);
+}
+
+TEST(Win32Port, InvalidatesTheRectangleAndFocusesTheDialog) {
+  TestDialog& d = shownDialog();
+  ASSERT_NE(d.window, nullptr);
+  ValidateRect(d.window, nullptr);
+  pump();
+  Win32Port port(d.window);
+  invalidateControl(port, IDC_GRID);
+  RECT update;
+  ASSERT_TRUE(GetUpdateRect(d.window, &update, FALSE));
+  EXPECT_EQ(update.left, 125);
+  EXPECT_EQ(update.bottom, 93);
+  SetForegroundWindow(d.window);
+  port.focusDialog();
+  EXPECT_EQ(GetFocus(), d.window);
+}
+
+TEST(Win32Port, ReadsTheKeyStateOfCtrl) {
+  TestDialog& d = shownDialog();
+  ASSERT_NE(d.window, nullptr);
+  SetForegroundWindow(d.window);
+  Win32Port port(nullptr);
+  INPUT key = {};
+  key.type = INPUT_KEYBOARD;
+  key.ki.wVk = VK_CONTROL;
+  SendInput(1, &key, sizeof key);
+  pump();
+  const bool down = port.isCtrlDown();
+  key.ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(1, &key, sizeof key);
+  pump();
+  EXPECT_TRUE(down);
+  EXPECT_FALSE(port.isCtrlDown());
+  EXPECT_FALSE(port.isAltDown());
+}
+
+TEST(Win32Port, MessageBoxHasTheOwnerAskedForAndGivesTheAnswer) {
+  TestDialog d;
+  ASSERT_NE(d.window, nullptr);
+  Win32Port port(d.window);
+  {
+    DialogAnswerer answerer("BEST\xC4TIGUNG", IDYES, [](HWND) {});
+    EXPECT_EQ(port.messageBox(BoxOwner::None, "'A' ersetzen?", "BEST\xC4TIGUNG",
+                              BOX_YESNO | BOX_ICON_QUESTION),
+              ANSWER_YES);
+    answerer.thread.join();
+    EXPECT_EQ(answerer.owner.load(), nullptr);
+    EXPECT_EQ(answerer.text, "'A' ersetzen?");
+  }
+  {
+    DialogAnswerer answerer("FEHLER", IDOK, [](HWND) {});
+    EXPECT_EQ(port.messageBox(BoxOwner::Dialog, "Fehlertext", "FEHLER", BOX_OK | BOX_ICON_ERROR),
+              ANSWER_OK);
+    answerer.thread.join();
+    EXPECT_EQ(answerer.owner.load(), d.window);
+  }
+}
+
+}  // namespace

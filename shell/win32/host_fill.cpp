@@ -1,0 +1,61 @@
+#include "shell/win32/host_fill.h"
+
+#include "shell/fill.h"
+#include "shell/host_record.h"
+#include "support/results.h"
+
+namespace {
+constexpr Rect16 kNoArea = {0, 0, 0, 0};
+
+struct HostFill : FillHost {
+  HostRecord& host;
+  explicit HostFill(HostRecord& record) : host(record) {}
+
+  Rect16 filterArea() override { return host.filterArea; }
+  int16_t planeCount() override { return host.planeCount; }
+
+  void beginFill(int16_t left, int16_t right) override {
+    host.outputFirstPlane = 0;
+    host.inputFirstPlane = 0;
+    host.outputLastPlane = static_cast<int16_t>(host.planeCount - 1);
+    host.inputLastPlane = host.outputLastPlane;
+    host.outputArea.left = left;
+    host.outputArea.right = right;
+    host.inputArea.left = left;
+    host.inputArea.right = right;
+    if (host.auxFlagA && host.auxFlagB) host.auxArea = kNoArea;
+    host.scaleA = toFixed(1);
+    host.scaleB = toFixed(1);
+  }
+
+  bool testAbort() override { return host.testAbort && host.testAbort() != 0; }
+
+  void reportProgress(int32_t done, int32_t total) override {
+    if (host.reportProgress) host.reportProgress(done, total);
+  }
+
+  int16_t fetchStrip(int16_t top, int16_t bottom, uint8_t*& data, int32_t& stride) override {
+    host.outputArea.top = top;
+    host.outputArea.bottom = bottom;
+    host.inputArea.top = top;
+    host.inputArea.bottom = bottom;
+    // A host without the service can hand out no buffer.
+    if (!host.fetchAreas) return RESULT_BAD_SELECTOR;
+    const int16_t code = host.fetchAreas();
+    if (code != RESULT_OK) return code;
+    data = host.outputData;
+    stride = host.outputStride;
+    return RESULT_OK;
+  }
+
+  void endFill() override {
+    host.inputArea = kNoArea;
+    host.outputArea = kNoArea;
+  }
+};
+}  // namespace
+
+int16_t fillFromHost(HostRecord& host, const PatternRecord* pattern) {
+  HostFill fill(host);
+  return fillPattern(fill, pattern);
+}

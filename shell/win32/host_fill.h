@@ -1,0 +1,13 @@
+#ifndef PATCHWERK_SHELL_WIN32_HOST_FILL_H
+#define PATCHWERK_SHELL_WIN32_HOST_FILL_H
+// The fill over the host's record: FillHost's calls become the HostRecord's
+// request fields and services.
+#include <cstdint>
+
+struct HostRecord;
+struct PatternRecord;
+
+// fillPattern against the host; pattern nullptr fills nothing (result 1).
+int16_t fillFromHost(HostRecord& host, const PatternRecord* pattern);
+
+#endif
