@@ -74,11 +74,11 @@ void convertRecordOrder(PatternRecord* records, int32_t count) {
   }
 }
 
-int16_t parseCollection(Port& dialog, EditorState& state, const uint8_t* bytes, int32_t size,
-                        const char* fileName, PatternRecord*& records, int32_t& count) {
+ResultCode parseCollection(Port& dialog, EditorState& state, const uint8_t* bytes, int32_t size,
+                           const char* fileName, PatternRecord*& records, int32_t& count) {
   records = nullptr;
   count = 0;
-  if (!bytes || size < kShortHeader) return 0;  // an empty collection
+  if (!bytes || size < kShortHeader) return RESULT_OK;  // an empty collection
 
   int32_t version = bigEndian32(bytes);
   if (version > 2) {
@@ -99,7 +99,7 @@ int16_t parseCollection(Port& dialog, EditorState& state, const uint8_t* bytes, 
     const int32_t held = size > kLongHeader ? (size - kLongHeader) / kRecordSize : 0;
     n = declared < 0 ? 0 : declared > held ? held : declared;
   }
-  if (n == 0) return 0;
+  if (n == 0) return RESULT_OK;
 
   auto* block = static_cast<PatternRecord*>(allocBlock(n * kRecordSize));
   if (!block) return RESULT_OUT_OF_MEMORY;
@@ -114,10 +114,10 @@ int16_t parseCollection(Port& dialog, EditorState& state, const uint8_t* bytes, 
   }
   records = block;
   count = n;
-  return 0;
+  return RESULT_OK;
 }
 
-int16_t readCollection(Port& dialog, EditorState& state) {
+ResultCode readCollection(Port& dialog, EditorState& state) {
   listSend(dialog, LBM_RESETCONTENT);
   freeBlock(state.patterns);
   state.patterns = nullptr;
@@ -161,12 +161,12 @@ int16_t readCollection(Port& dialog, EditorState& state) {
   }
   listSend(dialog, LBM_SETREDRAW, 1);
   invalidateControl(dialog, IDC_PATTERN_LIST);
-  return 0;
+  return RESULT_OK;
 }
 
-int16_t writeCollection(Port& dialog, EditorState& state, bool ask) {
+ResultCode writeCollection(Port& dialog, EditorState& state, bool ask) {
   CollectionEntry* entry = state.currentCollection;
-  if (!entry || !entry->dirty) return 0;
+  if (!entry || !entry->dirty) return RESULT_OK;
 
   if (ask) {
     char text[512];
@@ -175,7 +175,7 @@ int16_t writeCollection(Port& dialog, EditorState& state, bool ask) {
                                          BOX_YESNO | BOX_ICON_QUESTION);
     if (answer == ANSWER_NO) {
       entry->dirty = 0;  // the changes are given up; the file stays as it was
-      return 0;
+      return RESULT_OK;
     }
   }
 
@@ -206,5 +206,5 @@ int16_t writeCollection(Port& dialog, EditorState& state, bool ask) {
     return RESULT_FILE_ERROR;  // still dirty: a later save tries again
   }
   entry->dirty = 0;
-  return 0;
+  return RESULT_OK;
 }

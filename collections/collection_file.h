@@ -6,12 +6,14 @@
 // one and replaces it only when every byte reached the disk.
 #include <cstdint>
 
+#include "support/results.h"
+
 struct EditorState;
 struct Port;
 struct PatternRecord;
 
-int16_t readCollection(Port& dialog, EditorState& state);
-int16_t writeCollection(Port& dialog, EditorState& state, bool ask);
+ResultCode readCollection(Port& dialog, EditorState& state);
+ResultCode writeCollection(Port& dialog, EditorState& state, bool ask);
 void convertRecordOrder(PatternRecord* records, int32_t count);
 void reverseBytes32(void* value);
 // Reads a whole collection from bytes into a new block (count records, fresh
@@ -19,7 +21,7 @@ void reverseBytes32(void* value);
 // Shows the version message through dialog when the version is above 2.
 // Counts, name lengths and sizes are brought into their ranges, so any bytes
 // give valid records. 0, or -108 (no records) when the block cannot be had.
-int16_t parseCollection(Port& dialog, EditorState& state, const uint8_t* bytes, int32_t size,
-                        const char* fileName, PatternRecord*& records, int32_t& count);
+ResultCode parseCollection(Port& dialog, EditorState& state, const uint8_t* bytes, int32_t size,
+                           const char* fileName, PatternRecord*& records, int32_t& count);
 
 #endif

@@ -187,7 +187,7 @@ void scanCollections(Port& dialog, EditorState& state) {
   if (!state.collections) createDefaultCollection(dialog, state);
 }
 
-int16_t createDefaultCollection(Port& dialog, EditorState& state) {
+ResultCode createDefaultCollection(Port& dialog, EditorState& state) {
   auto* entry = static_cast<CollectionEntry*>(allocBlock(sizeof(CollectionEntry)));
   if (!entry) return RESULT_OUT_OF_MEMORY;
   entry->dirty = 0;
@@ -207,5 +207,5 @@ int16_t createDefaultCollection(Port& dialog, EditorState& state) {
                       loadText2(STR_ERROR_CAPTION), BOX_OK | BOX_ICON_ERROR);
   }
   appendCollection(state, entry);
-  return 0;
+  return RESULT_OK;
 }

@@ -5,6 +5,8 @@
 // returned them, and the default collection made when there is none.
 #include <cstdint>
 
+#include "support/results.h"
+
 struct EditorState;
 struct Port;
 
@@ -22,7 +24,7 @@ void appendCollection(EditorState& state, CollectionEntry* entry);
 void removeCollection(EditorState& state, CollectionEntry* entry);
 void freeCollections(EditorState& state);
 void scanCollections(Port& dialog, EditorState& state);
-int16_t createDefaultCollection(Port& dialog, EditorState& state);
+ResultCode createDefaultCollection(Port& dialog, EditorState& state);
 // name is a PString; position becomes the entry's position or -1. Compares
 // display names bytewise with case kept: first the name as given, then the
 // name with its extension cut off.

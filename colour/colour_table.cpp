@@ -38,8 +38,8 @@ int hexDigitValue(char character) {
   return 0;
 }
 
-int16_t buildWebPalette(ColorTable* table) {
-  if (!table) return -23;
+ResultCode buildWebPalette(ColorTable* table) {
+  if (!table) return RESULT_FILE_ERROR;
   table->next = nullptr;
   uint8_t decoded[3 * kWebPaletteColors];
   for (int k = 0; k < 3 * kWebPaletteColors; ++k) {
@@ -50,10 +50,10 @@ int16_t buildWebPalette(ColorTable* table) {
   table->colors = static_cast<uint8_t*>(allocBlock(table->count * 3));
   if (!table->colors) {
     table->count = 0;  // a table without its colours must not claim any
-    return -108;
+    return RESULT_OUT_OF_MEMORY;
   }
   std::memcpy(table->colors, decoded, sizeof decoded);
-  return 0;
+  return RESULT_OK;
 }
 
 void freeColorTables(EditorState& state) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "support/rect16.h"
+#include "support/results.h"
 
 struct EditorState;
 struct Port;
@@ -21,12 +22,12 @@ constexpr int kWebPaletteColors = 256;
 constexpr int kMaxLoadedColors = 255;
 constexpr int kTableColumns = 16;
 
-int16_t buildWebPalette(ColorTable* table);
+ResultCode buildWebPalette(ColorTable* table);
 int hexDigitValue(char character);
 // Asks for an .act file (dialog.chooseColorTableFile), reads its first 255
 // complete colours into a new table at the head of the list and inserts its
 // base name as item 0 of the drop-down. 0; -23 cancelled or not opened; -108.
-int16_t loadColorTableFile(Port& dialog, EditorState& state);
+ResultCode loadColorTableFile(Port& dialog, EditorState& state);
 void selectColorTable(Port& dialog, EditorState& state, int n);
 void fillColorTableCombo(Port& dialog);
 Rect32 colorCellRect(const EditorState& state, int index);  // in the view's coordinates

@@ -15,9 +15,9 @@ constexpr int kPathCapacity = 1024;
 constexpr int32_t kColorBlock = 3 * kMaxLoadedColors;  // 765 bytes: the 256th colour is never read
 }  // namespace
 
-int16_t loadColorTableFile(Port& dialog, EditorState& state) {
+ResultCode loadColorTableFile(Port& dialog, EditorState& state) {
   auto* table = static_cast<ColorTable*>(allocBlock(sizeof(ColorTable)));
-  if (!table) return -108;
+  if (!table) return RESULT_OUT_OF_MEMORY;
 
   char path[kPathCapacity] = "";
   if (!dialog.chooseColorTableFile(path, kPathCapacity)) path[0] = 0;
@@ -26,13 +26,13 @@ int16_t loadColorTableFile(Port& dialog, EditorState& state) {
   FileHandle* file = openFile(path, "rb");
   if (!file) {
     freeBlock(table);
-    return -23;
+    return RESULT_FILE_ERROR;
   }
   table->colors = static_cast<uint8_t*>(allocBlock(kColorBlock));
   if (!table->colors) {
     freeBlock(table);
     closeFile(file);
-    return -108;
+    return RESULT_OUT_OF_MEMORY;
   }
   table->count = readSome(file, kColorBlock, table->colors) / 3;  // an incomplete colour is dropped
   closeFile(file);
@@ -45,9 +45,9 @@ int16_t loadColorTableFile(Port& dialog, EditorState& state) {
   if (item < 0) {
     freeBlock(table->colors);
     freeBlock(table);
-    return -108;
+    return RESULT_OUT_OF_MEMORY;
   }
   table->next = state.colorTables;
   state.colorTables = table;
-  return 0;
+  return RESULT_OK;
 }

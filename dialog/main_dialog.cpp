@@ -21,6 +21,7 @@
 #include "shell/preferences.h"
 #include "shell/win32/plugin_blocks.h"
 #include "support/file_io.h"
+#include "support/results.h"
 #include "support/string_table.h"
 #include "ui/control_ids.h"
 #include "ui/editor_state.h"
@@ -233,7 +234,7 @@ void closeWithCancel(HWND window, EditorState& state) {
   // keeps the dialog open; after a No the changes are given up.
   if (writeCollection(port, state, true) != 0 && !saveCurrentCollection(port, state)) return;
   writePreferences(pluginFolderText, state.lastCollectionName);
-  runInstance->result = -128;
+  runInstance->result = RESULT_CANCELLED;
   EndDialog(window, 2);
 }
 

@@ -37,8 +37,8 @@ void loadSelectedPattern(Port& dialog, EditorState& state, bool redraw) {
   }
 }
 
-int16_t commitEditor(Port& dialog, EditorState& state) {
-  if (state.currentPatternId == 0) return -1;
+ResultCode commitEditor(Port& dialog, EditorState& state) {
+  if (state.currentPatternId == 0) return RESULT_NONE;
   for (int32_t i = 0; state.patterns && i < state.patternCount; ++i) {
     PatternRecord& record = state.patterns[i];
     if (record.id != state.currentPatternId) continue;
@@ -48,9 +48,9 @@ int16_t commitEditor(Port& dialog, EditorState& state) {
     record.size = state.currentSize;
     markDirty(state);
     state.currentPattern = &record;
-    return 0;
+    return RESULT_OK;
   }
-  return -1;  // the current pattern is gone
+  return RESULT_NONE;  // the current pattern is gone
 }
 
 void resizePattern(Port& dialog, EditorState& state, int newSize, bool clearNew) {

@@ -60,7 +60,7 @@ PatternRecord* grownArray(PatternRecord* old, int32_t keepCount, int32_t newCoun
 
 //--- adding -----------------------------------------------------------------------
 
-int16_t addPattern(Port& dialog, EditorState& state, const uint8_t* name) {
+ResultCode addPattern(Port& dialog, EditorState& state, const uint8_t* name) {
   const int32_t count = arrayCount(state);
   PatternRecord* block = grownArray(state.patterns, count, count + 1);
   if (!block) return RESULT_OUT_OF_MEMORY;
@@ -85,14 +85,14 @@ int16_t addPattern(Port& dialog, EditorState& state, const uint8_t* name) {
   return RESULT_OK;
 }
 
-int16_t newPattern(Port& dialog, EditorState& state) {
+ResultCode newPattern(Port& dialog, EditorState& state) {
   CellGrid previousUndo;
   copyGrid(state.undoGrid, previousUndo);
   copyGrid(state.workGrid, state.undoGrid);
   uint8_t name[256];
   makeDefaultName(state, name);
   clearGrid(state.workGrid);
-  const int16_t result = addPattern(dialog, state, name);
+  const ResultCode result = addPattern(dialog, state, name);
   if (result != RESULT_OK) {
     // The editor goes on showing the pattern it showed, undo point included.
     copyGrid(state.undoGrid, state.workGrid);
@@ -141,7 +141,7 @@ bool askNewPatternName(Port& dialog, EditorState& state, uint8_t* name, PatternR
   }
 }
 
-int16_t renameSelectedPattern(Port& dialog, EditorState& state) {
+ResultCode renameSelectedPattern(Port& dialog, EditorState& state) {
   const int i = listCurrentItem(dialog);
   if (i < 0 || i >= arrayCount(state)) return RESULT_OK;
   PatternRecord* record = &state.patterns[i];
@@ -157,7 +157,7 @@ int16_t renameSelectedPattern(Port& dialog, EditorState& state) {
 
   if (replaced) {
     const int32_t replacedId = replaced->id;
-    const int16_t result = removePattern(dialog, state, replaced, false);
+    const ResultCode result = removePattern(dialog, state, replaced, false);
     if (result != RESULT_OK) return result;  // out of memory: nothing has changed
     for (int j = listCount(dialog) - 1; j >= 0; --j) {
       if (listSend(dialog, LBM_GETITEMDATA, static_cast<uintptr_t>(j)) == replacedId) {
@@ -186,7 +186,7 @@ int16_t renameSelectedPattern(Port& dialog, EditorState& state) {
 
 //--- removing ---------------------------------------------------------------------
 
-int16_t removePattern(Port& dialog, EditorState& state, PatternRecord* record, bool sort) {
+ResultCode removePattern(Port& dialog, EditorState& state, PatternRecord* record, bool sort) {
   const int32_t count = arrayCount(state);
   if (!record || record < state.patterns || record >= state.patterns + count) return RESULT_OK;
   PatternRecord* block = nullptr;
@@ -208,7 +208,7 @@ int16_t removePattern(Port& dialog, EditorState& state, PatternRecord* record, b
   return RESULT_OK;
 }
 
-int16_t deleteSelectedPatterns(Port& dialog, EditorState& state) {
+ResultCode deleteSelectedPatterns(Port& dialog, EditorState& state) {
   const int n = listCount(dialog);
   const int32_t count = arrayCount(state);
   int first = -1;
@@ -260,7 +260,7 @@ int16_t deleteSelectedPatterns(Port& dialog, EditorState& state) {
 
 //--- clipboard --------------------------------------------------------------------
 
-int16_t copySelectedPatterns(Port& dialog, EditorState& state) {
+ResultCode copySelectedPatterns(Port& dialog, EditorState& state) {
   const int k = static_cast<int>(listSend(dialog, LBM_GETSELCOUNT));
   if (k <= 0) return RESULT_OK;
   void* block = resizeBlock(state.clipboard, 0, k * kRecordBytes);
@@ -275,7 +275,7 @@ int16_t copySelectedPatterns(Port& dialog, EditorState& state) {
   return RESULT_OK;
 }
 
-int16_t pastePatterns(Port& dialog, EditorState& state) {
+ResultCode pastePatterns(Port& dialog, EditorState& state) {
   if (!state.clipboard || state.clipboardCount <= 0) return RESULT_OK;
   const int32_t count = arrayCount(state);
   PatternRecord* block = grownArray(state.patterns, count, count + state.clipboardCount);
@@ -308,9 +308,9 @@ int16_t pastePatterns(Port& dialog, EditorState& state) {
   return RESULT_OK;
 }
 
-int16_t cutSelectedPatterns(Port& dialog, EditorState& state) {
+ResultCode cutSelectedPatterns(Port& dialog, EditorState& state) {
   // What could not be copied is not deleted.
-  int16_t result = copySelectedPatterns(dialog, state);
+  ResultCode result = copySelectedPatterns(dialog, state);
   if (result == RESULT_OK) result = deleteSelectedPatterns(dialog, state);
   invalidateControl(dialog, IDC_PATTERN_LIST);
   return result;

@@ -6,19 +6,21 @@
 // clipboard is intact.
 #include <cstdint>
 
+#include "support/results.h"
+
 struct EditorState;
 struct Port;
 struct PatternRecord;
 
-int16_t addPattern(Port& dialog, EditorState& state, const uint8_t* name);
-int16_t newPattern(Port& dialog, EditorState& state);
-int16_t renameSelectedPattern(Port& dialog, EditorState& state);
+ResultCode addPattern(Port& dialog, EditorState& state, const uint8_t* name);
+ResultCode newPattern(Port& dialog, EditorState& state);
+ResultCode renameSelectedPattern(Port& dialog, EditorState& state);
 bool askNewPatternName(Port& dialog, EditorState& state, uint8_t* name, PatternRecord*& replaced);
 bool confirmReplace(Port& dialog, const uint8_t* name);
-int16_t removePattern(Port& dialog, EditorState& state, PatternRecord* record, bool sort);
-int16_t deleteSelectedPatterns(Port& dialog, EditorState& state);
-int16_t copySelectedPatterns(Port& dialog, EditorState& state);
-int16_t pastePatterns(Port& dialog, EditorState& state);
-int16_t cutSelectedPatterns(Port& dialog, EditorState& state);
+ResultCode removePattern(Port& dialog, EditorState& state, PatternRecord* record, bool sort);
+ResultCode deleteSelectedPatterns(Port& dialog, EditorState& state);
+ResultCode copySelectedPatterns(Port& dialog, EditorState& state);
+ResultCode pastePatterns(Port& dialog, EditorState& state);
+ResultCode cutSelectedPatterns(Port& dialog, EditorState& state);
 
 #endif

@@ -61,10 +61,10 @@ void fillStrip(const PatternRecord& pattern, int16_t planeCount, uint8_t* data, 
   }
 }
 
-int16_t fillPattern(FillHost& host, const PatternRecord* pattern) {
+ResultCode fillPattern(FillHost& host, const PatternRecord* pattern) {
   const Rect16 area = host.filterArea();
   const int32_t total = static_cast<int32_t>(area.bottom) - area.top;
-  int16_t result = RESULT_OK;
+  ResultCode result = RESULT_OK;
   if (!pattern) {
     // Nothing to fill with: the run still ends with the same closing report
     // as every other way out, so the host's progress display finishes.
@@ -82,7 +82,8 @@ int16_t fillPattern(FillHost& host, const PatternRecord* pattern) {
       const int32_t h = area.bottom - y < n ? area.bottom - y : n;
       uint8_t* data = nullptr;
       int32_t stride = 0;
-      result = host.fetchStrip(static_cast<int16_t>(y), static_cast<int16_t>(y + h), data, stride);
+      result = static_cast<ResultCode>(
+          host.fetchStrip(static_cast<int16_t>(y), static_cast<int16_t>(y + h), data, stride));
       if (result != RESULT_OK) break;
       fillStrip(*pattern, planes, data, stride, h, static_cast<int16_t>(area.right - area.left));
       y += h;

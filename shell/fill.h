@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "support/rect16.h"
+#include "support/results.h"
 
 struct PatternRecord;
 
@@ -29,7 +30,7 @@ struct FillHost {
 };
 
 // 0 done, 1 no pattern, -128 stopped, or the host's nonzero fetch code.
-int16_t fillPattern(FillHost& host, const PatternRecord* pattern);
+ResultCode fillPattern(FillHost& host, const PatternRecord* pattern);
 // Writes `rows` x `columns` pixels of planeCount bytes at data.
 void fillStrip(const PatternRecord& pattern, int16_t planeCount, uint8_t* data, int32_t stride,
                int32_t rows, int32_t columns);

@@ -60,7 +60,7 @@ void parsePreferences(const char* text, int32_t length, uint8_t* lastCollection)
   copyPString(lastCollection, result);
 }
 
-int16_t readPreferences(const char* folder, uint8_t* lastCollection) {
+ResultCode readPreferences(const char* folder, uint8_t* lastCollection) {
   char path[kPathCapacity];
   if (!preferencesPath(folder, path)) return RESULT_FILE_ERROR;
   FileHandle* file = openFile(path, "r");
@@ -77,19 +77,19 @@ int16_t readPreferences(const char* folder, uint8_t* lastCollection) {
   closeFile(file);
   parsePreferences(text, got, lastCollection);
   freeBlock(text);
-  return 0;
+  return RESULT_OK;
 }
 
-int16_t writePreferenceLine(FileHandle* file, const char* key, const uint8_t* value) {
+ResultCode writePreferenceLine(FileHandle* file, const char* key, const uint8_t* value) {
   // The name goes in literally; it is never a format.
-  int16_t result = writeBytes(file, static_cast<int32_t>(std::strlen(key)), key);
+  ResultCode result = writeBytes(file, static_cast<int32_t>(std::strlen(key)), key);
   if (result == 0) result = writeBytes(file, 1, " ");
   if (result == 0) result = writeBytes(file, value[0], value + 1);
   if (result == 0) result = writeBytes(file, 1, "\n");
   return result;
 }
 
-int16_t writePreferences(const char* folder, const uint8_t* lastCollection) {
+ResultCode writePreferences(const char* folder, const uint8_t* lastCollection) {
   // Written beside the old file, which is replaced only by a complete one.
   char path[kPathCapacity];
   char temporary[kPathCapacity + 8];
@@ -98,7 +98,7 @@ int16_t writePreferences(const char* folder, const uint8_t* lastCollection) {
   FileHandle* file = openFile(temporary, "w");
   if (!file) return RESULT_FILE_ERROR;
   static const uint8_t kNone[1] = {0};
-  int16_t result =
+  ResultCode result =
       writePreferenceLine(file, kLastCollectionKey, lastCollection ? lastCollection : kNone);
   if (closeFile(file) != 0) result = RESULT_FILE_ERROR;
   if (result == 0 && !replaceFile(temporary, path)) result = RESULT_FILE_ERROR;

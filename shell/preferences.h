@@ -4,12 +4,14 @@
 // one line "LastCollection: <name>" naming the collection used last.
 #include <cstdint>
 
+#include "support/results.h"
+
 struct FileHandle;
 
 // folder: the plug-in folder. lastCollection: a PString of 256 bytes.
-int16_t readPreferences(const char* folder, uint8_t* lastCollection);
-int16_t writePreferences(const char* folder, const uint8_t* lastCollection);
-int16_t writePreferenceLine(FileHandle* file, const char* key, const uint8_t* value);
+ResultCode readPreferences(const char* folder, uint8_t* lastCollection);
+ResultCode writePreferences(const char* folder, const uint8_t* lastCollection);
+ResultCode writePreferenceLine(FileHandle* file, const char* key, const uint8_t* value);
 // The line parser that readPreferences applies to the whole text, also fuzzed.
 void parsePreferences(const char* text, int32_t length, uint8_t* lastCollection);
 

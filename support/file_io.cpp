@@ -20,14 +20,14 @@ FileHandle* openFile(const char* path, const char* mode) {
   return reinterpret_cast<FileHandle*>(std::fopen(path, mode));
 }
 
-int16_t readExact(FileHandle* file, int32_t& n, void* buffer) {
-  if (n <= 0) return 0;
+ResultCode readExact(FileHandle* file, int32_t& n, void* buffer) {
+  if (n <= 0) return RESULT_OK;
   if (!file ||
       std::fread(buffer, 1, static_cast<size_t>(n), stream(file)) != static_cast<size_t>(n)) {
     n = 0;
-    return -19;
+    return RESULT_READ_SHORT;
   }
-  return 0;
+  return RESULT_OK;
 }
 
 int32_t readSome(FileHandle* file, int32_t n, void* buffer) {
@@ -35,31 +35,31 @@ int32_t readSome(FileHandle* file, int32_t n, void* buffer) {
   return static_cast<int32_t>(std::fread(buffer, 1, static_cast<size_t>(n), stream(file)));
 }
 
-int16_t writeBytes(FileHandle* file, int32_t n, const void* buffer) {
-  if (n <= 0) return 0;
-  if (!file || takeFileFault(fileFaults.failWriteAt)) return -23;
+ResultCode writeBytes(FileHandle* file, int32_t n, const void* buffer) {
+  if (n <= 0) return RESULT_OK;
+  if (!file || takeFileFault(fileFaults.failWriteAt)) return RESULT_FILE_ERROR;
   if (std::fwrite(buffer, 1, static_cast<size_t>(n), stream(file)) != static_cast<size_t>(n))
-    return -23;
-  return 0;
+    return RESULT_FILE_ERROR;
+  return RESULT_OK;
 }
 
-int16_t closeFile(FileHandle* file) {
-  if (!file) return 0;
+ResultCode closeFile(FileHandle* file) {
+  if (!file) return RESULT_OK;
   const bool failed = std::fflush(stream(file)) != 0 || std::ferror(stream(file)) != 0;
   const bool closeFailed = std::fclose(stream(file)) != 0;
-  if (takeFileFault(fileFaults.failCloseAt)) return -23;
-  return failed || closeFailed ? -23 : 0;
+  if (takeFileFault(fileFaults.failCloseAt)) return RESULT_FILE_ERROR;
+  return failed || closeFailed ? RESULT_FILE_ERROR : RESULT_OK;
 }
 
-int16_t fileSize(FileHandle* file, int32_t& size) {
+ResultCode fileSize(FileHandle* file, int32_t& size) {
   size = 0;
-  if (!file) return -23;
+  if (!file) return RESULT_FILE_ERROR;
   if (std::fseek(stream(file), 0, SEEK_END) == 0) {
     const long end = std::ftell(stream(file));
     if (end > 0) size = end > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(end);
   }
   std::fseek(stream(file), 0, SEEK_SET);
-  return 0;
+  return RESULT_OK;
 }
 
 bool readLine(FileHandle* file, char* buffer, int capacity) {

@@ -7,16 +7,18 @@
 // Results follow the error contract: 0, -19 short read, -23 file error.
 #include <cstdint>
 
+#include "support/results.h"
+
 struct FileHandle;
 
 FileHandle* openFile(const char* path, const char* mode);  // "rb", "wb", "r", "w"
 // Exactly n bytes; -19 and n = 0 when fewer could be read.
-int16_t readExact(FileHandle* file, int32_t& n, void* buffer);
+ResultCode readExact(FileHandle* file, int32_t& n, void* buffer);
 // Up to n bytes; returns how many were read.
 int32_t readSome(FileHandle* file, int32_t n, void* buffer);
-int16_t writeBytes(FileHandle* file, int32_t n, const void* buffer);  // -23 on failure
-int16_t closeFile(FileHandle* file);  // -23 when the data did not reach the file
-int16_t fileSize(FileHandle* file, int32_t& size);
+ResultCode writeBytes(FileHandle* file, int32_t n, const void* buffer);  // -23 on failure
+ResultCode closeFile(FileHandle* file);  // -23 when the data did not reach the file
+ResultCode fileSize(FileHandle* file, int32_t& size);
 // fgets: at most capacity - 1 bytes of one line, with its newline; false at the end.
 bool readLine(FileHandle* file, char* buffer, int capacity);
 

@@ -55,7 +55,7 @@ struct HostFill : FillHost {
 };
 }  // namespace
 
-int16_t fillFromHost(HostRecord& host, const PatternRecord* pattern) {
+ResultCode fillFromHost(HostRecord& host, const PatternRecord* pattern) {
   HostFill fill(host);
   return fillPattern(fill, pattern);
 }

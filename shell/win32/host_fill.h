@@ -4,10 +4,12 @@
 // request fields and services.
 #include <cstdint>
 
+#include "support/results.h"
+
 struct HostRecord;
 struct PatternRecord;
 
 // fillPattern against the host; pattern nullptr fills nothing (result 1).
-int16_t fillFromHost(HostRecord& host, const PatternRecord* pattern);
+ResultCode fillFromHost(HostRecord& host, const PatternRecord* pattern);
 
 #endif
