@@ -1,5 +1,6 @@
 #include "dialog/about_box.h"
 
+#include "dialog/callback_guard.h"
 #include "dialog/window_helpers.h"
 #include "shell/win32/plugin_blocks.h"
 #include "ui/control_ids.h"
@@ -20,7 +21,7 @@ void placeBannerFill(HWND dialog) {
                banner.bottom - banner.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-INT_PTR CALLBACK aboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR aboutMessage(HWND dialog, UINT message, WPARAM wParam) {
   switch (message) {
     case WM_INITDIALOG:
       placeBannerFill(dialog);
@@ -32,6 +33,10 @@ INT_PTR CALLBACK aboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     default:
       return FALSE;
   }
+}
+
+INT_PTR CALLBACK aboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  return guardCallback(TRUE, [&] { return aboutMessage(dialog, message, wParam); });
 }
 
 }  // namespace

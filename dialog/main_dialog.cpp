@@ -13,6 +13,7 @@
 #include "collections/collection_file.h"
 #include "collections/collection_list.h"
 #include "colour/colour_table.h"
+#include "dialog/callback_guard.h"
 #include "dialog/dialog_internal.h"
 #include "dialog/drawing.h"
 #include "dialog/win32_port.h"
@@ -240,8 +241,8 @@ void closeWithCancel(HWND window, EditorState& state) {
 
 //--- the procedure ------------------------------------------------------------------
 
-extern "C" INT_PTR CALLBACK MainDialogFilterProc(HWND window, UINT message, WPARAM wParam,
-                                                 LPARAM lParam) {
+namespace {
+INT_PTR handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   EditorState& state = editorState;
   switch (message) {
     case WM_INITDIALOG:
@@ -307,6 +308,20 @@ extern "C" INT_PTR CALLBACK MainDialogFilterProc(HWND window, UINT message, WPAR
     default:
       return FALSE;  // WM_KEYUP, WM_CHAR, WM_DEADCHAR, 263..271 and the rest
   }
+}
+}  // namespace
+
+extern "C" INT_PTR CALLBACK MainDialogFilterProc(HWND window, UINT message, WPARAM wParam,
+                                                 LPARAM lParam) {
+  // A failure inside a message leaves the dialog running, with what the user
+  // had; only a dialog that could not be set up closes, as out of memory.
+  return guardCallback(
+      TRUE, [&] { return handleMessage(window, message, wParam, lParam); },
+      [&] {
+        if (message != WM_INITDIALOG) return;
+        if (runInstance) runInstance->result = RESULT_OUT_OF_MEMORY;
+        EndDialog(window, 2);
+      });
 }
 
 //--- launch ---------------------------------------------------------------------

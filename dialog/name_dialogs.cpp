@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "collections/collection_list.h"
+#include "dialog/callback_guard.h"
 #include "dialog/window_helpers.h"
 #include "shell/win32/plugin_blocks.h"
 #include "support/pstring.h"
@@ -59,7 +60,7 @@ bool confirmName(HWND dialog, int (*problemOf)(NameRequest&)) {
   return true;
 }
 
-INT_PTR CALLBACK collectionNameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR collectionNameMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
       openNameDialog(dialog, lParam);
@@ -79,7 +80,7 @@ INT_PTR CALLBACK collectionNameProc(HWND dialog, UINT message, WPARAM wParam, LP
   }
 }
 
-INT_PTR CALLBACK patternNameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR patternNameMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
       openNameDialog(dialog, lParam);
@@ -94,6 +95,19 @@ INT_PTR CALLBACK patternNameProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     default:
       return FALSE;
   }
+}
+
+// A failure inside a name dialog ends it as cancelled: the name stays as it was.
+INT_PTR CALLBACK collectionNameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  return guardCallback(
+      TRUE, [&] { return collectionNameMessage(dialog, message, wParam, lParam); },
+      [&] { EndDialog(dialog, 2); });
+}
+
+INT_PTR CALLBACK patternNameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  return guardCallback(
+      TRUE, [&] { return patternNameMessage(dialog, message, wParam, lParam); },
+      [&] { EndDialog(dialog, 2); });
 }
 
 bool askName(HWND window, EditorState& state, uint8_t* name, const char* templateName,

@@ -2,20 +2,28 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 long failAt = 0;  // countdown; 0 = never fail
+bool failByThrowing = false;
 long allocations = 0;
 long live = 0;
 }  // namespace
 
-void failAllocationAt(long n) { failAt = n; }
+void failAllocationAt(long n, bool byThrowing) {
+  failAt = n;
+  failByThrowing = byThrowing;
+}
 long allocationCount() { return allocations; }
 long liveBlockCount() { return live; }
 
 void* allocBlock(int32_t n) {
   ++allocations;
-  if (failAt > 0 && --failAt == 0) return nullptr;
+  if (failAt > 0 && --failAt == 0) {
+    if (failByThrowing) throw std::bad_alloc();
+    return nullptr;
+  }
   if (n < 0) return nullptr;
   void* block = std::calloc(1, n > 0 ? static_cast<size_t>(n) : 1);
   if (block) ++live;

@@ -25,8 +25,10 @@ int32_t handleBlockSize(const HandleBlock* h);  // 0 for none
 void freeHandleBlock(HandleBlock* h);
 
 // Fault injection for tests: the n-th allocation from now fails (1 = the next
-// one); 0 switches it off. The counters count allocBlock calls and live blocks.
-void failAllocationAt(long n);
+// one); 0 switches it off. With byThrowing it throws std::bad_alloc instead,
+// as an allocation of the runtime would. The counters count allocBlock calls
+// and live blocks.
+void failAllocationAt(long n, bool byThrowing = false);
 long allocationCount();
 long liveBlockCount();
 

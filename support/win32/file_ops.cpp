@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "support/file_io.h"
 
@@ -20,10 +19,12 @@ bool renameFile(const char* from, const char* to) {
   if (lstrcmpiA(from, to) != 0) return MoveFileA(from, to) != 0;
   // A change of letter case only: the file system sees one name and may keep
   // the old spelling (Wine does), so the file goes through a name of its own.
-  const std::string step = std::string(to) + ".~";
-  if (!MoveFileA(from, step.c_str())) return false;
-  if (MoveFileA(step.c_str(), to)) return true;
-  MoveFileA(step.c_str(), from);
+  char step[MAX_PATH * 4];
+  const int n = std::snprintf(step, sizeof step, "%s.~", to);
+  if (n < 0 || n >= static_cast<int>(sizeof step)) return false;
+  if (!MoveFileA(from, step)) return false;
+  if (MoveFileA(step, to)) return true;
+  MoveFileA(step, from);
   return false;
 }
 
