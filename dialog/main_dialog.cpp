@@ -14,6 +14,7 @@
 #include "collections/collection_list.h"
 #include "colour/colour_table.h"
 #include "dialog/callback_guard.h"
+#include "resources/resource_ids.h"
 #include "dialog/dialog_internal.h"
 #include "dialog/drawing.h"
 #include "dialog/win32_port.h"
@@ -71,21 +72,21 @@ HCURSOR loadCursor(int id) {
 
 void loadDialogImages(HWND, InstanceBlock* b) {
   releaseDialogImages(b);
-  b->toggleExpandedImage = loadImage(110);
-  b->toggleCollapsedImage = loadImage(108);
-  b->toggleExpandedPressedImage = loadImage(111);
-  b->toggleCollapsedPressedImage = loadImage(109);
-  b->pencilImage = loadImage(116);
-  b->pencilActiveImage = loadImage(117);
-  b->dropperImage = loadImage(112);
-  b->dropperActiveImage = loadImage(119);
-  b->eraserImage = loadImage(113);
-  b->eraserActiveImage = loadImage(118);
-  b->generateImage = loadImage(114);
-  b->generatePressedImage = loadImage(115);
-  b->pencilCursor = loadCursor(120);
-  b->dropperCursor = loadCursor(101);
-  b->eraserCursor = loadCursor(121);
+  b->toggleExpandedImage = loadImage(IDB_TOGGLE_EXPANDED);
+  b->toggleCollapsedImage = loadImage(IDB_TOGGLE_COLLAPSED);
+  b->toggleExpandedPressedImage = loadImage(IDB_TOGGLE_EXPANDED_PRESSED);
+  b->toggleCollapsedPressedImage = loadImage(IDB_TOGGLE_COLLAPSED_PRESSED);
+  b->pencilImage = loadImage(IDB_TOOL_PENCIL);
+  b->pencilActiveImage = loadImage(IDB_TOOL_PENCIL_ACTIVE);
+  b->dropperImage = loadImage(IDB_TOOL_DROPPER);
+  b->dropperActiveImage = loadImage(IDB_TOOL_DROPPER_ACTIVE);
+  b->eraserImage = loadImage(IDB_TOOL_ERASER);
+  b->eraserActiveImage = loadImage(IDB_TOOL_ERASER_ACTIVE);
+  b->generateImage = loadImage(IDB_GENERATE);
+  b->generatePressedImage = loadImage(IDB_GENERATE_PRESSED);
+  b->pencilCursor = loadCursor(IDR_CURSOR_PENCIL);
+  b->dropperCursor = loadCursor(IDR_CURSOR_DROPPER);
+  b->eraserCursor = loadCursor(IDR_CURSOR_ERASER);
 }
 
 //--- layout ---------------------------------------------------------------------
