@@ -68,7 +68,7 @@ void onPatternListNotification(HWND window, EditorState& state, int notification
       invalidateDialogControl(window, IDC_EXPAND);
     }
   } else if (notification == LBN_SELCHANGE) {
-    if (SendMessageA(static_cast<HWND>(state.patternList), LB_GETCURSEL, 0, 0) >= 0) {
+    if (listCurrentItem(port) >= 0) {
       loadSelectedPattern(port, state, true);
       checkSizeRadio(&state, port);
       invalidateControl(port, IDC_GRID);

@@ -1,10 +1,12 @@
 #include "dialog/drawing.h"
 
 #include "colour/colour_table.h"
+#include "dialog/win32_port.h"
 #include "patterns/pattern_record.h"
 #include "shell/win32/plugin_blocks.h"
 #include "ui/control_ids.h"
 #include "ui/editor_state.h"
+#include "ui/window_utils.h"
 
 // Everything is drawn with FillRect, FrameRect, BitBlt and TextOut. Every
 // brush made for one fill is released right after it; only the pattern brush
@@ -90,14 +92,10 @@ void fillWithPattern(HDC context, const RECT& rect) {
   SetBrushOrgEx(context, previous.x, previous.y, nullptr);
 }
 
-HWND patternListOf(HWND window, const EditorState& state) {
-  if (state.patternList) return static_cast<HWND>(state.patternList);
-  return GetDlgItem(window, IDC_PATTERN_LIST);
-}
-
 // The record shown in the editor: the list's caret item, when it is one.
 const PatternRecord* caretRecord(HWND window, const EditorState& state) {
-  const int b = static_cast<int>(SendMessageA(patternListOf(window, state), LB_GETCURSEL, 0, 0));
+  Win32Port port(window);
+  const int b = listCurrentItem(port);
   if (b < 0 || b >= state.patternCount || !state.patterns) return nullptr;
   return &state.patterns[b];
 }

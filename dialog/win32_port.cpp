@@ -9,6 +9,41 @@
 #include "support/string_table.h"
 #include "ui/control_ids.h"
 
+// The core's message, style and answer numbers are the platform's own, so
+// the port passes them through unchanged.
+static_assert(LBM_ADDSTRING == LB_ADDSTRING, "LB_ADDSTRING");
+static_assert(LBM_INSERTSTRING == LB_INSERTSTRING, "LB_INSERTSTRING");
+static_assert(LBM_DELETESTRING == LB_DELETESTRING, "LB_DELETESTRING");
+static_assert(LBM_RESETCONTENT == LB_RESETCONTENT, "LB_RESETCONTENT");
+static_assert(LBM_SETSEL == LB_SETSEL, "LB_SETSEL");
+static_assert(LBM_GETSEL == LB_GETSEL, "LB_GETSEL");
+static_assert(LBM_GETCURSEL == LB_GETCURSEL, "LB_GETCURSEL");
+static_assert(LBM_GETTEXT == LB_GETTEXT, "LB_GETTEXT");
+static_assert(LBM_GETTEXTLEN == LB_GETTEXTLEN, "LB_GETTEXTLEN");
+static_assert(LBM_GETCOUNT == LB_GETCOUNT, "LB_GETCOUNT");
+static_assert(LBM_GETSELCOUNT == LB_GETSELCOUNT, "LB_GETSELCOUNT");
+static_assert(LBM_GETITEMDATA == LB_GETITEMDATA, "LB_GETITEMDATA");
+static_assert(LBM_SETITEMDATA == LB_SETITEMDATA, "LB_SETITEMDATA");
+static_assert(LBM_SETCARETINDEX == LB_SETCARETINDEX, "LB_SETCARETINDEX");
+static_assert(LBM_SETREDRAW == WM_SETREDRAW, "WM_SETREDRAW");
+static_assert(CBM_ADDSTRING == CB_ADDSTRING, "CB_ADDSTRING");
+static_assert(CBM_DELETESTRING == CB_DELETESTRING, "CB_DELETESTRING");
+static_assert(CBM_GETCOUNT == CB_GETCOUNT, "CB_GETCOUNT");
+static_assert(CBM_GETCURSEL == CB_GETCURSEL, "CB_GETCURSEL");
+static_assert(CBM_GETLBTEXT == CB_GETLBTEXT, "CB_GETLBTEXT");
+static_assert(CBM_GETLBTEXTLEN == CB_GETLBTEXTLEN, "CB_GETLBTEXTLEN");
+static_assert(CBM_INSERTSTRING == CB_INSERTSTRING, "CB_INSERTSTRING");
+static_assert(CBM_RESETCONTENT == CB_RESETCONTENT, "CB_RESETCONTENT");
+static_assert(CBM_SELECTSTRING == CB_SELECTSTRING, "CB_SELECTSTRING");
+static_assert(CBM_SETCURSEL == CB_SETCURSEL, "CB_SETCURSEL");
+static_assert(CBM_FINDSTRINGEXACT == CB_FINDSTRINGEXACT, "CB_FINDSTRINGEXACT");
+static_assert(kListError == LB_ERR && kListError == CB_ERR, "LB_ERR");
+static_assert(BOX_OK == MB_OK && BOX_YESNO == MB_YESNO, "MB_OK, MB_YESNO");
+static_assert(BOX_ICON_ERROR == MB_ICONERROR && BOX_ICON_QUESTION == MB_ICONQUESTION &&
+                  BOX_ICON_WARNING == MB_ICONWARNING,
+              "MB_ICON...");
+static_assert(ANSWER_OK == IDOK && ANSWER_YES == IDYES && ANSWER_NO == IDNO, "IDOK, IDYES, IDNO");
+
 Win32Port::Win32Port(HWND dialog)
     : Win32Port(dialog, dialog ? GetDlgItem(dialog, IDC_PATTERN_LIST) : nullptr,
                 dialog ? GetDlgItem(dialog, IDC_COLLECTION_COMBO) : nullptr,
