@@ -25,14 +25,10 @@ target_compile_definitions(core_tests PRIVATE
 gtest_discover_tests(core_tests DISCOVERY_TIMEOUT 60
   PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
 
-if(EXISTS ${CMAKE_SOURCE_DIR}/bench/CMakeLists.txt)
-  add_subdirectory(bench)
-endif()
+add_subdirectory(bench)
 # libFuzzer binaries with clang; with any compiler the targets' replay over
 # their corpus runs as ctest entries (fuzz/CMakeLists.txt).
-if(EXISTS ${CMAKE_SOURCE_DIR}/fuzz/CMakeLists.txt)
-  add_subdirectory(fuzz)
-endif()
+add_subdirectory(fuzz)
 
 # The levels of ARCHITECTURE.md, checked from the includes.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)

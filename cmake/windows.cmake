@@ -24,41 +24,29 @@ target_compile_options(patchwerk_model PRIVATE ${WARNINGS})
 add_library(patchwerk_win32 STATIC ${WIN32_SOURCES})
 target_link_libraries(patchwerk_win32 PUBLIC patchwerk_core)
 target_compile_options(patchwerk_win32 PRIVATE ${WARNINGS})
-target_link_libraries(patchwerk_win32 PUBLIC user32 gdi32 comdlg32 kernel32)
+target_link_libraries(patchwerk_win32 PUBLIC user32 gdi32 comdlg32)
 
-if(EXISTS ${CMAKE_SOURCE_DIR}/plugin/Patchwerk.def)
-  add_library(Patchwerk SHARED ${CMAKE_SOURCE_DIR}/plugin/Patchwerk.def
-    ${CMAKE_SOURCE_DIR}/resources/patchwerk.rc)
-  set_target_properties(Patchwerk PROPERTIES PREFIX "" SUFFIX ".qpf" OUTPUT_NAME "Patchwerk")
-  target_link_libraries(Patchwerk PRIVATE -Wl,--whole-archive patchwerk_win32 -Wl,--no-whole-archive
-    patchwerk_core user32 gdi32 comdlg32 ${STATIC_RUNTIME} -Wl,--kill-at)
-  target_include_directories(Patchwerk PRIVATE ${CMAKE_SOURCE_DIR})
-endif()
+add_library(Patchwerk SHARED ${CMAKE_SOURCE_DIR}/plugin/Patchwerk.def
+  ${CMAKE_SOURCE_DIR}/resources/patchwerk.rc)
+set_target_properties(Patchwerk PROPERTIES PREFIX "" SUFFIX ".qpf" OUTPUT_NAME "Patchwerk")
+target_link_libraries(Patchwerk PRIVATE -Wl,--whole-archive patchwerk_win32 -Wl,--no-whole-archive
+  ${STATIC_RUNTIME} -Wl,--kill-at)
 
-if(EXISTS ${CMAKE_SOURCE_DIR}/host/CMakeLists.txt)
-  add_subdirectory(host)
-endif()
-
+add_subdirectory(host)
 # End-to-end tests of the real dialog (they need the DLL and the host).
-if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/CMakeLists.txt)
-  add_subdirectory(tests/e2e)
-endif()
-if(EXISTS ${CMAKE_SOURCE_DIR}/tests/soak/CMakeLists.txt)
-  add_subdirectory(tests/soak)
-endif()
+add_subdirectory(tests/e2e)
+add_subdirectory(tests/soak)
 
 # GoogleTest from Debian's source package, built with this toolchain.
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-if(WIN_TEST_SOURCES)
-  # The plug-in's resources linked into the tests too, so that they load the
-  # dialogs, strings and images from their own module (moduleInstance).
-  add_executable(win_tests ${WIN_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/resources/patchwerk.rc)
-  target_link_libraries(win_tests PRIVATE patchwerk_win32 patchwerk_model gtest gtest_main gmock user32 gdi32
-    comdlg32 gdiplus ${STATIC_RUNTIME})
-  target_compile_definitions(win_tests PRIVATE PATCHWERK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  # One Wine process for all of them: a start costs seconds.
-  add_test(NAME win_tests COMMAND win_tests)
-  set_tests_properties(win_tests PROPERTIES TIMEOUT 900)
-endif()
+# The plug-in's resources linked into the tests too, so that they load the
+# dialogs, strings and images from their own module (moduleInstance).
+add_executable(win_tests ${WIN_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/resources/patchwerk.rc)
+target_link_libraries(win_tests PRIVATE patchwerk_win32 patchwerk_model gtest gtest_main gmock
+  gdiplus ${STATIC_RUNTIME})
+target_compile_definitions(win_tests PRIVATE PATCHWERK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+# One Wine process for all of them: a start costs seconds.
+add_test(NAME win_tests COMMAND win_tests)
+set_tests_properties(win_tests PROPERTIES TIMEOUT 900)
