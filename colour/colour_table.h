@@ -2,15 +2,14 @@
 #define PATCHWERK_COLOUR_COLOUR_TABLE_H
 // Colour tables: the built-in web palette and tables loaded from .act files,
 // kept as a list whose order is that of the colour-table drop-down (a loaded
-// table goes to the head, the web palette is always last), and the palette
-// view's cell geometry.
+// table goes to the head, the web palette is always last). Loading a file is
+// in colour_table_file.h, the drop-down in colour_table_combo.h, the palette
+// view in palette_view.h.
 #include <cstdint>
 
-#include "support/rect16.h"
 #include "support/results.h"
 
 struct EditorState;
-struct Port;
 
 struct ColorTable {
   ColorTable* next;
@@ -24,16 +23,6 @@ constexpr int kTableColumns = 16;
 
 ResultCode buildWebPalette(ColorTable* table);
 int hexDigitValue(char character);
-// Asks for an .act file (dialog.chooseColorTableFile), reads its first 255
-// complete colours into a new table at the head of the list and inserts its
-// base name as item 0 of the drop-down. 0; -23 cancelled or not opened; -108.
-ResultCode loadColorTableFile(Port& dialog, EditorState& state);
-void selectColorTable(Port& dialog, EditorState& state, int n);
-void fillColorTableCombo(Port& dialog);
-Rect32 colorCellRect(const EditorState& state, int index);  // in the view's coordinates
-void selectColorAt(Port& dialog, EditorState& state, int16_t y, int16_t x);
-void selectColor(Port& dialog, EditorState& state, int index);
-void onColorTableComboChange(Port& dialog, EditorState& state);
 void freeColorTables(EditorState& state);
 
 #endif

@@ -1,7 +1,10 @@
 // The colour-table drop-down: one item per table in list order (the table
 // loaded last on top, the web palette last), then the separator and the item
 // that loads a file.
+#include "colour/colour_table_combo.h"
+
 #include "colour/colour_table.h"
+#include "colour/colour_table_file.h"
 #include "support/string_table.h"
 #include "ui/control_ids.h"
 #include "ui/editor_state.h"

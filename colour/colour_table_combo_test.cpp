@@ -1,11 +1,14 @@
 // The colour-table drop-down and the loading of .act files on the model port.
 // The scenarios are shared with the Wine test on a real combo box.
+#include "colour/colour_table_combo.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 
 #include "colour/colour_table.h"
+#include "colour/colour_table_file.h"
 #include "support/file_io.h"
 #include "support/memory.h"
 #include "tests/model/model_port.h"

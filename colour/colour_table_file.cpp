@@ -1,5 +1,7 @@
 // Loading a colour-table file (".act"): raw red, green, blue triples with no
 // header, of which the first 255 complete colours are read.
+#include "colour/colour_table_file.h"
+
 #include <cstdint>
 
 #include "colour/colour_table.h"

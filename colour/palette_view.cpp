@@ -1,4 +1,6 @@
 // The palette view's cell geometry and the selection of a palette colour.
+#include "colour/palette_view.h"
+
 #include "colour/colour_table.h"
 #include "ui/control_ids.h"
 #include "ui/editor_state.h"

@@ -1,4 +1,6 @@
 // The palette view's geometry and the selection of a palette colour.
+#include "colour/palette_view.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>

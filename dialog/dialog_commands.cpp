@@ -2,9 +2,13 @@
 // list's notifications, the two drop-downs and the host's colour picker.
 // Almost every command ends by giving the focus back to the dialog window, so
 // that the shortcuts keep reaching its procedure.
+#include "dialog/dialog_commands.h"
+
 #include "collections/collection_commands.h"
 #include "colour/colour_table.h"
-#include "dialog/dialog_internal.h"
+#include "colour/colour_table_combo.h"
+#include "dialog/dialog_input.h"
+#include "dialog/main_dialog.h"
 #include "dialog/win32_port.h"
 #include "patterns/editor.h"
 #include "patterns/generate.h"

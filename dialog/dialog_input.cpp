@@ -2,8 +2,11 @@
 // disabled controls, so their mouse input arrives here as the dialog's own;
 // positions are those of the current message (GetMessagePos), hit-tested
 // against the controls' screen rectangles.
+#include "dialog/dialog_input.h"
+
 #include "colour/colour_table.h"
-#include "dialog/dialog_internal.h"
+#include "colour/palette_view.h"
+#include "dialog/main_dialog.h"
 #include "dialog/win32_port.h"
 #include "patterns/editor.h"
 #include "patterns/pattern_list.h"

@@ -1,6 +1,7 @@
 #include "dialog/drawing.h"
 
 #include "colour/colour_table.h"
+#include "colour/palette_view.h"
 #include "dialog/win32_port.h"
 #include "patterns/pattern_record.h"
 #include "shell/win32/plugin_blocks.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "colour/colour_table.h"
+#include "colour/palette_view.h"
 #include "dialog/drawing.h"
 #include "patterns/pattern_record.h"
 #include "shell/win32/plugin_blocks.h"

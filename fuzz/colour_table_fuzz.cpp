@@ -10,6 +10,9 @@
 #include <string>
 
 #include "colour/colour_table.h"
+#include "colour/colour_table_file.h"
+#include "colour/colour_table_combo.h"
+#include "colour/palette_view.h"
 #include "patterns/generate.h"
 #include "colour/nearest_colour.h"
 #include "fuzz/fuzz_input.h"

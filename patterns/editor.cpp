@@ -2,6 +2,7 @@
 
 #include "colour/colour_table.h"
 #include "colour/nearest_colour.h"
+#include "colour/palette_view.h"
 #include "patterns/pattern_record.h"
 #include "ui/control_ids.h"
 #include "ui/editor_state.h"

@@ -23,7 +23,7 @@ MAY_USE = {
     "patterns": ["support", "ui", "colour"],
     "collections": ["support", "ui", "colour", "patterns"],
     "shell": ["support", "ui", "colour", "patterns", "collections"],
-    "dialog": CORE + ["support/win32", "shell/win32"],
+    "dialog": CORE + ["support/win32", "shell/win32", "resources"],
     "plugin": CORE + ["support/win32", "shell/win32", "dialog"],
     "host": CORE + ["support/win32"],
     "tools": CORE,

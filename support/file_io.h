@@ -3,7 +3,8 @@
 // File operations of the plug-in, in one place so that tests can inject
 // faults (a write that fails as on a full disk, a close that fails, an open
 // that fails). Open files are stdio streams on both platforms; the folder
-// operations have a POSIX and a Win32 implementation (file_ops_*.cpp).
+// operations have a POSIX and a Win32 implementation (file_ops_posix.cpp,
+// win32/file_ops.cpp).
 // Results follow the error contract: 0, -19 short read, -23 file error.
 #include <cstdint>
 

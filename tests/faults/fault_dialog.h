@@ -20,6 +20,8 @@
 #include "collections/collection_file.h"
 #include "collections/collection_list.h"
 #include "colour/colour_table.h"
+#include "colour/colour_table_combo.h"
+#include "colour/colour_table_file.h"
 #include "patterns/pattern_list.h"
 #include "support/file_io.h"
 #include "support/memory.h"

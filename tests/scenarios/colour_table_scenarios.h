@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "colour/colour_table.h"
+#include "colour/colour_table_combo.h"
 #include "support/memory.h"
 #include "tests/model/model_port.h"
 #include "ui/control_ids.h"

@@ -21,6 +21,7 @@
 #include "collections/collection_file.h"
 #include "collections/collection_list.h"
 #include "colour/colour_table.h"
+#include "colour/colour_table_combo.h"
 #include "patterns/pattern_list.h"
 #include "shell/preferences.h"
 #include "support/file_io.h"
