@@ -3,38 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "support/memory.h"
+#include "tests/model/model_harness.h"
 #include "tests/model/model_port.h"
 #include "tests/scenarios/collection_scenarios.h"
-#include "tests/temp_folder.h"
 
 namespace {
 using namespace collection_scenarios;
 
-struct ModelHarness : Harness {
-  ModelPort model;
-  TempFolder temp;
-  Port& port() override { return model; }
-  void answerBox(int answer) override { model.boxAnswers.push_back(answer); }
-  std::vector<ModelMessageBox>& boxes() override { return model.boxes; }
-  void answerName(bool confirmed, const std::string& name) override {
-    model.collectionNames.push_back({confirmed, name});
-  }
-  std::vector<std::string>& namesShown() override { return model.collectionNamesShown; }
-  int unusedOrMissingAnswers() override {
-    return model.unscripted +
-           static_cast<int>(model.boxAnswers.size() + model.collectionNames.size());
-  }
-  std::vector<ModelPosted> takePosted() override { return model.takePosted(); }
-  std::string folder() override { return temp.path; }
-};
-
-class CollectionCommands : public ::testing::Test {
- protected:
-  ModelHarness h;
-};
+using CollectionCommands = scenario::ScenarioFixture<ModelHarness>;
 }  // namespace
 
-COLLECTION_SCENARIO_TESTS(CollectionCommands)
+#define ON_MODEL(name) SCENARIO_TEST(CollectionCommands, collection_scenarios, name)
+COLLECTION_SCENARIOS(ON_MODEL)
 
 // The combo items themselves, as the model holds them.
 TEST_F(CollectionCommands, ItemsOfTheModelDropDown) {

@@ -13,14 +13,14 @@
 #include "support/memory.h"
 #include "tests/model/model_port.h"
 #include "tests/scenarios/colour_table_scenarios.h"
+#include "tests/temp_folder.h"
 #include "ui/control_ids.h"
 
 namespace {
 using namespace colour_scenarios;
 
-// The model port, with a hook that runs inside the open-file dialog.
-struct HookedModelPort : ModelPort {
-  std::function<void()> during;
+// The model port, with a drop-down that can refuse new items.
+struct RefusingModelPort : ModelPort {
   bool refuseInserts = false;
   intptr_t sendToControl(int controlId, unsigned message, uintptr_t wParam,
                          intptr_t lParam) override {
@@ -28,40 +28,18 @@ struct HookedModelPort : ModelPort {
       return -2;
     return ModelPort::sendToControl(controlId, message, wParam, lParam);
   }
-  bool chooseColorTableFile(char* path, int capacity) override {
-    if (during) {
-      std::function<void()> action;
-      action.swap(during);
-      action();
-    }
-    return ModelPort::chooseColorTableFile(path, capacity);
-  }
 };
 
-struct ModelHarness : Harness {
-  HookedModelPort model;
-  std::string temp;
-  ModelHarness() {
-    char pattern[] = "/tmp/patchwerk-colour-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    EXPECT_NE(made, nullptr);
-    temp = std::string(made ? made : "/tmp") + "/";
-  }
-  ~ModelHarness() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(temp, ignored);
-  }
+struct ColourModelHarness : scenario::Harness {
+  RefusingModelPort model;
+  TempFolder temp;
   Port& port() override { return model; }
-  void answerFileDialog(const std::string& path) override { model.colorTableFiles.push_back(path); }
-  void duringFileDialog(std::function<void()> action) override { model.during = std::move(action); }
-  int fileDialogsShown() override { return model.fileDialogs; }
-  std::vector<ModelPosted> takePosted() override { return model.takePosted(); }
-  std::string folder() override { return temp; }
+  ModelPort& script() override { return model; }
+  std::string folder() override { return temp.path; }
 };
 
-class ColourTableCombo : public ::testing::Test {
+class ColourTableCombo : public scenario::ScenarioFixture<ColourModelHarness> {
  protected:
-  ModelHarness h;
   void TearDown() override {
     EXPECT_EQ(h.model.unscripted, 0);
     EXPECT_TRUE(h.model.colorTableFiles.empty());
@@ -70,7 +48,8 @@ class ColourTableCombo : public ::testing::Test {
 };
 }  // namespace
 
-COLOUR_TABLE_SCENARIO_TESTS(ColourTableCombo)
+#define ON_MODEL(name) SCENARIO_TEST(ColourTableCombo, colour_scenarios, name)
+COLOUR_TABLE_SCENARIOS(ON_MODEL)
 
 TEST_F(ColourTableCombo, ChoosingATableRepaintsThePaletteViewAndKeepsTheSelectedColour) {
   ColourDialog d(h);
@@ -92,7 +71,7 @@ TEST_F(ColourTableCombo, ResultsOfLoading) {
   EXPECT_EQ(loadColorTableFile(h.port(), *d.state), 0);
   h.answerFileDialog("");
   EXPECT_EQ(loadColorTableFile(h.port(), *d.state), -23);
-  h.answerFileDialog(h.folder() + "missing.act");
+  h.answerFileDialog(h.folder() + PATH_SEP_STR "missing.act");
   EXPECT_EQ(loadColorTableFile(h.port(), *d.state), -23);
   EXPECT_EQ(d.tableCount(), 2);
   // Loading alone neither switches the table nor moves the drop-down.

@@ -1,13 +1,10 @@
 // The editor scenarios on the in-memory model of the list box; the same
 // scenarios run on a real list box under Wine (tests/win32/pattern_list_wintest.cpp).
+#include "tests/model/model_harness.h"
 #include "tests/scenarios/editor_scenarios.h"
 
-#define ON_MODEL(name)              \
-  TEST(EditorOnModel, name) {       \
-    ModelPort model;                \
-    scenario::name(model, model);   \
-    EXPECT_EQ(model.unscripted, 0); \
-  }
+using EditorOnModel = scenario::ScriptedScenarioFixture<ModelHarness>;
+#define ON_MODEL(name) SCENARIO_TEST(EditorOnModel, scenario, name)
 EDITOR_SCENARIOS(ON_MODEL)
 
 namespace {

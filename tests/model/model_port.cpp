@@ -263,6 +263,11 @@ bool ModelPort::askPatternName(EditorState&, uint8_t* name) {
 
 bool ModelPort::chooseColorTableFile(char* path, int capacity) {
   ++fileDialogs;
+  if (duringFileDialog) {
+    std::function<void()> action;
+    action.swap(duringFileDialog);
+    action();
+  }
   if (capacity > 0) path[0] = 0;
   if (colorTableFiles.empty()) {
     ++unscripted;

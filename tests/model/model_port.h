@@ -16,6 +16,7 @@
 // confirmed name, whatever it holds.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -94,6 +95,8 @@ struct ModelPort : Port {
   std::deque<ModelNameAnswer> collectionNames;
   std::deque<ModelNameAnswer> patternNames;
   std::deque<std::string> colorTableFiles;  // "" answers a cancel
+  // Runs once inside the next open-file dialog, as its message loop would.
+  std::function<void()> duringFileDialog;
 
   // Records.
   std::vector<ModelMessageBox> boxes;

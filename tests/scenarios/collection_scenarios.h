@@ -3,9 +3,8 @@
 // Scenarios of the collection drop-down and its commands for GoogleTest, run
 // natively on the model port (collections/collection_commands_test.cpp) and
 // under Wine on a real list box and combo box
-// (tests/win32/collection_commands_wintest.cpp). A harness gives the port,
-// answers message boxes and the name dialog, hands over the posted messages
-// and owns a temporary collections folder. Files are made and looked at
+// (tests/win32/collection_commands_wintest.cpp), through the one harness of
+// tests/scenarios/harness.h, whose folder() is the collections folder. Files are made and looked at
 // through support/file_io.h and stdio, the same on both platforms.
 #include <gtest/gtest.h>
 
@@ -26,25 +25,14 @@
 #include "tests/file_bytes.h"
 #include "tests/model/model_port.h"
 #include "tests/scenarios/collection_test_bytes.h"
+#include "tests/scenarios/harness.h"
 #include "ui/control_ids.h"
 #include "ui/editor_state.h"
 #include "ui/port.h"
 
 namespace collection_scenarios {
 
-struct Harness {
-  virtual ~Harness() = default;
-  virtual Port& port() = 0;
-  virtual void answerBox(int answer) = 0;
-  virtual std::vector<ModelMessageBox>& boxes() = 0;  // every box shown, in order
-  // The next name dialog: confirmed with `name`, or cancelled.
-  virtual void answerName(bool confirmed, const std::string& name) = 0;
-  virtual std::vector<std::string>& namesShown() = 0;  // the text each name dialog opened with
-  // Scripted answers nobody asked for, and questions nobody scripted.
-  virtual int unusedOrMissingAnswers() = 0;
-  virtual std::vector<ModelPosted> takePosted() = 0;
-  virtual std::string folder() = 0;  // without a separator at the end
-};
+using scenario::Harness;
 
 const char* const kSeparator = "-----------------------";
 const char* const kNew = "Neue Sammlung...";
@@ -586,29 +574,27 @@ inline void roundTripKeepsEveryByte(Harness& h) {
 
 }  // namespace collection_scenarios
 
-// One test per scenario for a fixture that has a harness `h`.
-#define COLLECTION_SCENARIO_TEST(Fixture, Name) \
-  TEST_F(Fixture, Name) { collection_scenarios::Name(h); }
-#define COLLECTION_SCENARIO_TESTS(Fixture)                                                 \
-  COLLECTION_SCENARIO_TEST(Fixture, emptyFolderStartsWithTheDefaultCollection)             \
-  COLLECTION_SCENARIO_TEST(Fixture, rememberedCollectionIsOpened)                          \
-  COLLECTION_SCENARIO_TEST(Fixture, unknownRememberedNameOpensTheFirstCollection)          \
-  COLLECTION_SCENARIO_TEST(Fixture, newCollectionGoesBeforeTheSeparatorAndIsWrittenAtOnce) \
-  COLLECTION_SCENARIO_TEST(Fixture, sixtyCollectionsAreTheLimit)                           \
-  COLLECTION_SCENARIO_TEST(Fixture, newCollectionNeverTakesAnExistingName)                 \
-  COLLECTION_SCENARIO_TEST(Fixture, longNameIsCutToFitTheFileName)                         \
-  COLLECTION_SCENARIO_TEST(Fixture, renameReplacesTheItemAtItsPosition)                    \
-  COLLECTION_SCENARIO_TEST(Fixture, renameMayChangeTheCaseButNotKeepTheName)               \
-  COLLECTION_SCENARIO_TEST(Fixture, failedRenameNamesBothPaths)                            \
-  COLLECTION_SCENARIO_TEST(Fixture, cancelledRenameChangesNothing)                         \
-  COLLECTION_SCENARIO_TEST(Fixture, deleteRemovesTheItemAndOpensTheFirstCollection)        \
-  COLLECTION_SCENARIO_TEST(Fixture, deleteAnsweredNoKeepsEverything)                       \
-  COLLECTION_SCENARIO_TEST(Fixture, deleteThatFailsKeepsTheCollection)                     \
-  COLLECTION_SCENARIO_TEST(Fixture, deletingTheLastCollectionMakesTheDefaultOneAgain)      \
-  COLLECTION_SCENARIO_TEST(Fixture, separatorKeepsTheCollectionAndItsItem)                 \
-  COLLECTION_SCENARIO_TEST(Fixture, choosingACollectionWritesTheCurrentOneFirst)           \
-  COLLECTION_SCENARIO_TEST(Fixture, failedSaveKeepsTheUserInTheUnsavedCollection)          \
-  COLLECTION_SCENARIO_TEST(Fixture, renameAfterAFailedSaveKeepsThePatterns)                \
-  COLLECTION_SCENARIO_TEST(Fixture, roundTripKeepsEveryByte)
+// Every scenario, for SCENARIO_TEST.
+#define COLLECTION_SCENARIOS(X)                            \
+  X(emptyFolderStartsWithTheDefaultCollection)             \
+  X(rememberedCollectionIsOpened)                          \
+  X(unknownRememberedNameOpensTheFirstCollection)          \
+  X(newCollectionGoesBeforeTheSeparatorAndIsWrittenAtOnce) \
+  X(sixtyCollectionsAreTheLimit)                           \
+  X(newCollectionNeverTakesAnExistingName)                 \
+  X(longNameIsCutToFitTheFileName)                         \
+  X(renameReplacesTheItemAtItsPosition)                    \
+  X(renameMayChangeTheCaseButNotKeepTheName)               \
+  X(failedRenameNamesBothPaths)                            \
+  X(cancelledRenameChangesNothing)                         \
+  X(deleteRemovesTheItemAndOpensTheFirstCollection)        \
+  X(deleteAnsweredNoKeepsEverything)                       \
+  X(deleteThatFailsKeepsTheCollection)                     \
+  X(deletingTheLastCollectionMakesTheDefaultOneAgain)      \
+  X(separatorKeepsTheCollectionAndItsItem)                 \
+  X(choosingACollectionWritesTheCurrentOneFirst)           \
+  X(failedSaveKeepsTheUserInTheUnsavedCollection)          \
+  X(renameAfterAFailedSaveKeepsThePatterns)                \
+  X(roundTripKeepsEveryByte)
 
 #endif

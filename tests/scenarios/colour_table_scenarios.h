@@ -3,8 +3,8 @@
 // Scenarios of the colour-table drop-down for GoogleTest, run natively on the
 // model port (colour/colour_table_combo_test.cpp) and under Wine on a real
 // CBS_DROPDOWNLIST combo box (tests/win32/colour_table_combo_wintest.cpp).
-// A harness gives the port, answers the open-file dialog, hands over the
-// posted messages and owns a temporary folder for the .act fixtures.
+// The one harness of tests/scenarios/harness.h answers the open-file dialog
+// and owns a temporary folder for the .act fixtures.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,25 +16,16 @@
 #include "colour/colour_table.h"
 #include "colour/colour_table_combo.h"
 #include "support/memory.h"
+#include "support/paths.h"
 #include "tests/model/model_port.h"
+#include "tests/scenarios/harness.h"
 #include "ui/control_ids.h"
 #include "ui/editor_state.h"
 #include "ui/port.h"
 
 namespace colour_scenarios {
 
-struct Harness {
-  virtual ~Harness() = default;
-  virtual Port& port() = 0;
-  // The next open-file dialog answers this path; "" cancels it.
-  virtual void answerFileDialog(const std::string& path) = 0;
-  // Runs inside the next open-file dialog, as its own message loop would.
-  virtual void duringFileDialog(std::function<void()> action) = 0;
-  virtual int fileDialogsShown() = 0;
-  virtual std::vector<ModelPosted> takePosted() = 0;
-  // A temporary folder that ends with a path separator.
-  virtual std::string folder() = 0;
-};
+using scenario::Harness;
 
 // The state of a dialog start as far as colour tables go: the web palette,
 // in use, and the initial drop-down items.
@@ -99,7 +90,7 @@ const std::string kWeb = "Web-Palette";
 
 // A fixture file of n bytes, byte i holding (i + seed) mod 256.
 inline std::string writeActFile(Harness& h, const std::string& name, int n, int seed) {
-  const std::string path = h.folder() + name;
+  const std::string path = h.folder() + PATH_SEP_STR + name;
   FILE* file = std::fopen(path.c_str(), "wb");
   EXPECT_NE(file, nullptr) << path;
   if (!file) return path;
@@ -204,7 +195,7 @@ inline void cancelMakesTheLastLoadedTableCurrent(Harness& h) {
   d.choose(1);  // the web palette
   ASSERT_EQ(d.state->currentTableIndex, 1);
 
-  for (const std::string& answer : {std::string(), h.folder() + "missing.act"}) {
+  for (const std::string& answer : {std::string(), h.folder() + PATH_SEP_STR "missing.act"}) {
     d.choose(1);
     d.load(answer);
     EXPECT_EQ(d.state->currentTable, d.table(0)) << answer;
@@ -270,23 +261,15 @@ inline void choicesDuringTheFileDialogAreIgnored(Harness& h) {
 
 }  // namespace colour_scenarios
 
-// One test per scenario for a fixture that has a harness `h`.
-#define COLOUR_TABLE_SCENARIO_TESTS(Fixture)                                                       \
-  TEST_F(Fixture, InitialItems) { colour_scenarios::initialItems(h); }                             \
-  TEST_F(Fixture, LoadsAThenB) { colour_scenarios::loadsAThenB(h); }                               \
-  TEST_F(Fixture, SeparatorReturnsToTheTableInUse) {                                               \
-    colour_scenarios::separatorReturnsToTheTableInUse(h);                                          \
-  }                                                                                                \
-  TEST_F(Fixture, SeparatorWithTheWebPaletteAlone) {                                               \
-    colour_scenarios::separatorWithTheWebPaletteAlone(h);                                          \
-  }                                                                                                \
-  TEST_F(Fixture, CancelMakesTheLastLoadedTableCurrent) {                                          \
-    colour_scenarios::cancelMakesTheLastLoadedTableCurrent(h);                                     \
-  }                                                                                                \
-  TEST_F(Fixture, CancelWithoutLoadedTables) { colour_scenarios::cancelWithoutLoadedTables(h); }   \
-  TEST_F(Fixture, SameFileTwiceAndShortFiles) { colour_scenarios::sameFileTwiceAndShortFiles(h); } \
-  TEST_F(Fixture, ChoicesDuringTheFileDialogAreIgnored) {                                          \
-    colour_scenarios::choicesDuringTheFileDialogAreIgnored(h);                                     \
-  }
+// Every scenario, for SCENARIO_TEST.
+#define COLOUR_TABLE_SCENARIOS(X)         \
+  X(initialItems)                         \
+  X(loadsAThenB)                          \
+  X(separatorReturnsToTheTableInUse)      \
+  X(separatorWithTheWebPaletteAlone)      \
+  X(cancelMakesTheLastLoadedTableCurrent) \
+  X(cancelWithoutLoadedTables)            \
+  X(sameFileTwiceAndShortFiles)           \
+  X(choicesDuringTheFileDialogAreIgnored)
 
 #endif

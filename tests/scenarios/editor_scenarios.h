@@ -56,7 +56,8 @@ inline bool isWhite(const PatternCell& cell) {
   return cell.cellColor[0] == 255 && cell.cellColor[1] == 255 && cell.cellColor[2] == 255;
 }
 
-inline void PencilPaintsTheSelectedColourAndCommits(Port& port, ModelPort&) {
+inline void PencilPaintsTheSelectedColourAndCommits(Harness& h) {
+  Port& port = h.port();
   EditorSession s(port);
   s.state.selectedColor = 40;
   EXPECT_TRUE(paintCell(port, s.state, 2, 5));
@@ -67,7 +68,8 @@ inline void PencilPaintsTheSelectedColourAndCommits(Port& port, ModelPort&) {
   EXPECT_TRUE(s.dirty());
 }
 
-inline void EraserWritesWhiteWithTheSelectedIndex(Port& port, ModelPort&) {
+inline void EraserWritesWhiteWithTheSelectedIndex(Harness& h) {
+  Port& port = h.port();
   EditorSession s(port);
   s.state.selectedColor = 40;
   paintCell(port, s.state, 1, 1);
@@ -78,7 +80,9 @@ inline void EraserWritesWhiteWithTheSelectedIndex(Port& port, ModelPort&) {
   EXPECT_TRUE(isWhite(s.record().cells.cells[9]));
 }
 
-inline void AltSwapsPencilAndDropper(Port& port, ModelPort& script) {
+inline void AltSwapsPencilAndDropper(Harness& h) {
+  Port& port = h.port();
+  ModelPort& script = h.script();
   EditorSession s(port);
   s.state.selectedColor = 40;
   paintCell(port, s.state, 0, 0);
@@ -104,7 +108,8 @@ inline void AltSwapsPencilAndDropper(Port& port, ModelPort& script) {
   script.altDown = false;
 }
 
-inline void DropperOverNeverPaintedCellSelectsNothing(Port& port, ModelPort&) {
+inline void DropperOverNeverPaintedCellSelectsNothing(Harness& h) {
+  Port& port = h.port();
   EditorSession s(port);
   s.state.workGrid.cells[0].colorIndex = -1;
   s.state.workGrid.cells[0].cellColor[0] = 0;
@@ -118,7 +123,8 @@ inline void DropperOverNeverPaintedCellSelectsNothing(Port& port, ModelPort&) {
   EXPECT_FALSE(s.dirty());
 }
 
-inline void DropperPicksTheNearestColourOfTheTable(Port& port, ModelPort&) {
+inline void DropperPicksTheNearestColourOfTheTable(Harness& h) {
+  Port& port = h.port();
   EditorSession s(port);
   PatternCell& cell = s.state.workGrid.cells[3];
   cell.colorIndex = 200;  // a colour from some other table; the index is not used
@@ -137,7 +143,8 @@ inline void DropperPicksTheNearestColourOfTheTable(Port& port, ModelPort&) {
   EXPECT_FALSE(s.dirty());
 }
 
-inline void PencilBeyondTheTablePaintsNothing(Port& port, ModelPort&) {
+inline void PencilBeyondTheTablePaintsNothing(Harness& h) {
+  Port& port = h.port();
   EditorSession s(port);
   auto* small = static_cast<ColorTable*>(allocBlock(sizeof(ColorTable)));
   small->count = 4;
@@ -154,7 +161,8 @@ inline void PencilBeyondTheTablePaintsNothing(Port& port, ModelPort&) {
   EXPECT_TRUE(paintCell(port, s.state, 1, 1));
 }
 
-inline void PointsOutsideTheEightCellsChangeNothing(Port& port, ModelPort&) {
+inline void PointsOutsideTheEightCellsChangeNothing(Harness& h) {
+  Port& port = h.port();
   EditorSession s(port);
   const CellGrid before = s.state.workGrid;
   const int16_t points[][2] = {{5, 8 * kCell}, {8 * kCell, 5}, {5, -kCell - 1}, {-kCell - 1, 5}};
@@ -166,7 +174,9 @@ inline void PointsOutsideTheEightCellsChangeNothing(Port& port, ModelPort&) {
   EXPECT_EQ(s.record().cells.cells[63].colorIndex, 40);
 }
 
-inline void OneStrokeIsOneUndoAndTwoUndosRestore(Port& port, ModelPort& script) {
+inline void OneStrokeIsOneUndoAndTwoUndosRestore(Harness& h) {
+  Port& port = h.port();
+  ModelPort& script = h.script();
   EditorSession s(port);
   const CellGrid start = s.state.workGrid;
   s.state.selectedColor = 40;
@@ -183,7 +193,9 @@ inline void OneStrokeIsOneUndoAndTwoUndosRestore(Port& port, ModelPort& script) 
   EXPECT_EQ(s.record().size, 3);  // the size is not undone
 }
 
-inline void GrowingClearsOnlyTheGainedCells(Port& port, ModelPort& script) {
+inline void GrowingClearsOnlyTheGainedCells(Harness& h) {
+  Port& port = h.port();
+  ModelPort& script = h.script();
   EditorSession s(port);
   s.state.selectedColor = 40;
   for (int x = 0; x < 8; ++x)
@@ -213,7 +225,9 @@ inline void GrowingClearsOnlyTheGainedCells(Port& port, ModelPort& script) {
   EXPECT_TRUE(sameGrid(s.record().cells, s.state.workGrid));
 }
 
-inline void ChoosingTheCurrentSizeDoesNothing(Port& port, ModelPort& script) {
+inline void ChoosingTheCurrentSizeDoesNothing(Harness& h) {
+  Port& port = h.port();
+  ModelPort& script = h.script();
   EditorSession s(port);
   const size_t checks = script.radioChecks.size();
   resizePattern(port, s.state, 3, true);
@@ -221,14 +235,16 @@ inline void ChoosingTheCurrentSizeDoesNothing(Port& port, ModelPort& script) {
   EXPECT_EQ(script.radioChecks.size(), checks);
 }
 
-inline void PaintingLeavesOnlyTheCurrentPatternSelected(Port& port, ModelPort&) {
+inline void PaintingLeavesOnlyTheCurrentPatternSelected(Harness& h) {
+  Port& port = h.port();
   EditorSession s(port);
   selectItems(port, {1, 0});  // the caret ends on "A", the pattern in the editor
   EXPECT_TRUE(paintCell(port, s.state, 0, 0));
   EXPECT_EQ(selectedItems(port), std::vector<int>{0});
 }
 
-inline void PaintingTheSameColourStillCommits(Port& port, ModelPort&) {
+inline void PaintingTheSameColourStillCommits(Harness& h) {
+  Port& port = h.port();
   EditorSession s(port);
   s.state.selectedColor = 40;
   paintCell(port, s.state, 0, 0);
@@ -237,7 +253,8 @@ inline void PaintingTheSameColourStillCommits(Port& port, ModelPort&) {
   EXPECT_TRUE(s.dirty());
 }
 
-inline void UndoWritesTheShownCellsIntoThePatternNowCurrent(Port& port, ModelPort&) {
+inline void UndoWritesTheShownCellsIntoThePatternNowCurrent(Harness& h) {
+  Port& port = h.port();
   EditorSession s(port);
   s.state.selectedColor = 40;
   paintCell(port, s.state, 0, 0);

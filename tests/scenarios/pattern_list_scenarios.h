@@ -33,7 +33,8 @@
 
 namespace scenario {
 
-inline void DeleteLastTwoOfFive(Port& port, ModelPort&) {
+inline void DeleteLastTwoOfFive(Harness& h) {
+  Port& port = h.port();
   Session s;
   addAll(port, s.state, {"A", "B", "C", "D", "E"});
   s.clean();
@@ -48,7 +49,8 @@ inline void DeleteLastTwoOfFive(Port& port, ModelPort&) {
   EXPECT_TRUE(s.dirty());
 }
 
-inline void DeleteItemsOneAndTwoOfFive(Port& port, ModelPort&) {
+inline void DeleteItemsOneAndTwoOfFive(Harness& h) {
+  Port& port = h.port();
   Session s;
   addAll(port, s.state, {"A", "B", "C", "D", "E"});
   selectItems(port, {1, 2});
@@ -60,7 +62,9 @@ inline void DeleteItemsOneAndTwoOfFive(Port& port, ModelPort&) {
   EXPECT_EQ(s.state.currentPatternId, idOf(s.state, "D"));
 }
 
-inline void DeleteEverything(Port& port, ModelPort& script) {
+inline void DeleteEverything(Harness& h) {
+  Port& port = h.port();
+  ModelPort& script = h.script();
   Session s;
   s.state.currentSize = 6;
   addAll(port, s.state, {"A", "B", "C"});
@@ -77,7 +81,8 @@ inline void DeleteEverything(Port& port, ModelPort& script) {
   EXPECT_EQ(commitEditor(port, s.state), -1);
 }
 
-inline void DeleteWithNothingSelected(Port& port, ModelPort&) {
+inline void DeleteWithNothingSelected(Harness& h) {
+  Port& port = h.port();
   Session s;
   addAll(port, s.state, {"A", "B"});
   s.clean();
@@ -88,7 +93,8 @@ inline void DeleteWithNothingSelected(Port& port, ModelPort&) {
   expectMirrors(port, s.state);
 }
 
-inline void CopyPositionsOneFourSix(Port& port, ModelPort&) {
+inline void CopyPositionsOneFourSix(Harness& h) {
+  Port& port = h.port();
   Session s;
   addAll(port, s.state, {"A", "B", "C", "D", "E", "F", "G"});
   s.clean();
@@ -113,7 +119,8 @@ inline void CopyPositionsOneFourSix(Port& port, ModelPort&) {
   EXPECT_TRUE(s.dirty());
 }
 
-inline void PasteTwiceNumbersOn(Port& port, ModelPort&) {
+inline void PasteTwiceNumbersOn(Harness& h) {
+  Port& port = h.port();
   Session s;
   addAll(port, s.state, {"Muster"});
   EXPECT_EQ(copySelectedPatterns(port, s.state), 0);
@@ -125,7 +132,8 @@ inline void PasteTwiceNumbersOn(Port& port, ModelPort&) {
   EXPECT_EQ(selectedItems(port), std::vector<int>{2});
 }
 
-inline void CopyWithNothingSelectedKeepsClipboard(Port& port, ModelPort&) {
+inline void CopyWithNothingSelectedKeepsClipboard(Harness& h) {
+  Port& port = h.port();
   Session s;
   addAll(port, s.state, {"A", "B"});
   selectItems(port, {0});
@@ -135,7 +143,8 @@ inline void CopyWithNothingSelectedKeepsClipboard(Port& port, ModelPort&) {
   EXPECT_EQ(clipboardNames(s.state), std::vector<std::string>{"A"});
 }
 
-inline void CutMovesTheSelectionToTheClipboard(Port& port, ModelPort&) {
+inline void CutMovesTheSelectionToTheClipboard(Harness& h) {
+  Port& port = h.port();
   Session s;
   addAll(port, s.state, {"A", "B", "C"});
   selectItems(port, {0, 2});
@@ -148,7 +157,9 @@ inline void CutMovesTheSelectionToTheClipboard(Port& port, ModelPort&) {
   expectMirrors(port, s.state);
 }
 
-inline void RenameYesReplacesTheOther(Port& port, ModelPort& script) {
+inline void RenameYesReplacesTheOther(Harness& h) {
+  Port& port = h.port();
+  ModelPort& script = h.script();
   Session s;
   addAll(port, s.state, {"A", "B", "C"});
   selectOnlyItem(port, 0);
@@ -171,7 +182,9 @@ inline void RenameYesReplacesTheOther(Port& port, ModelPort& script) {
   EXPECT_TRUE(s.dirty());
 }
 
-inline void RenameNoAsksAgainWithTheOldName(Port& port, ModelPort& script) {
+inline void RenameNoAsksAgainWithTheOldName(Harness& h) {
+  Port& port = h.port();
+  ModelPort& script = h.script();
   Session s;
   addAll(port, s.state, {"A", "B", "C"});
   selectOnlyItem(port, 0);
@@ -186,7 +199,9 @@ inline void RenameNoAsksAgainWithTheOldName(Port& port, ModelPort& script) {
   expectMirrors(port, s.state);
 }
 
-inline void RenameCancelledChangesNothing(Port& port, ModelPort& script) {
+inline void RenameCancelledChangesNothing(Harness& h) {
+  Port& port = h.port();
+  ModelPort& script = h.script();
   Session s;
   addAll(port, s.state, {"A", "B"});
   selectOnlyItem(port, 1);
@@ -199,7 +214,9 @@ inline void RenameCancelledChangesNothing(Port& port, ModelPort& script) {
   expectMirrors(port, s.state);
 }
 
-inline void RenameToOwnNameChangesNothing(Port& port, ModelPort& script) {
+inline void RenameToOwnNameChangesNothing(Harness& h) {
+  Port& port = h.port();
+  ModelPort& script = h.script();
   Session s;
   addAll(port, s.state, {"A", "B"});
   selectOnlyItem(port, 0);
@@ -211,7 +228,9 @@ inline void RenameToOwnNameChangesNothing(Port& port, ModelPort& script) {
   EXPECT_FALSE(s.dirty());
 }
 
-inline void RenameFortyCharactersStoresThirtyOne(Port& port, ModelPort& script) {
+inline void RenameFortyCharactersStoresThirtyOne(Harness& h) {
+  Port& port = h.port();
+  ModelPort& script = h.script();
   Session s;
   addAll(port, s.state, {"A"});
   const std::string forty = "Ein sehr langer Name mit vierzig Zeichen";
@@ -222,7 +241,9 @@ inline void RenameFortyCharactersStoresThirtyOne(Port& port, ModelPort& script) 
   expectMirrors(port, s.state);
 }
 
-inline void RenameLetterCaseOnly(Port& port, ModelPort& script) {
+inline void RenameLetterCaseOnly(Harness& h) {
+  Port& port = h.port();
+  ModelPort& script = h.script();
   Session s;
   addAll(port, s.state, {"muster", "zebra"});
   selectOnlyItem(port, 0);
@@ -235,7 +256,9 @@ inline void RenameLetterCaseOnly(Port& port, ModelPort& script) {
   expectMirrors(port, s.state);
 }
 
-inline void RenameMovesTheItemToItsPlace(Port& port, ModelPort& script) {
+inline void RenameMovesTheItemToItsPlace(Harness& h) {
+  Port& port = h.port();
+  ModelPort& script = h.script();
   Session s;
   addAll(port, s.state, {"A", "B", "C"});
   selectOnlyItem(port, 0);
@@ -250,7 +273,8 @@ inline void RenameMovesTheItemToItsPlace(Port& port, ModelPort& script) {
   expectMirrors(port, s.state);
 }
 
-inline void OrderIsBytewiseWithLettersFolded(Port& port, ModelPort&) {
+inline void OrderIsBytewiseWithLettersFolded(Harness& h) {
+  Port& port = h.port();
   Session s;
   addAll(port, s.state,
          {"\xE4hnlich", "Zebra", "F\xFCllen mit 2", "F\xFCllen mit 10", "apfel", "B"});
@@ -261,7 +285,8 @@ inline void OrderIsBytewiseWithLettersFolded(Port& port, ModelPort&) {
 
 // Names equal to the comparison: whatever the unstable sort does with them,
 // item k stays record k, and selection and caret stay with their records.
-inline void EqualNamesListMirrorsArray(Port& port, ModelPort&) {
+inline void EqualNamesListMirrorsArray(Harness& h) {
+  Port& port = h.port();
   Session s;
   const std::vector<std::string> all = {"Apfel", "apfel", "APFEL", "b", "aPfel", "Apfel",
                                         "apFEL", "a",     "APFEl", "Z", "apfeL", "APfel"};
@@ -286,7 +311,8 @@ inline void EqualNamesListMirrorsArray(Port& port, ModelPort&) {
   EXPECT_EQ(s.state.patternCount, 11);
 }
 
-inline void DefaultNamesFillTheFirstGap(Port& port, ModelPort&) {
+inline void DefaultNamesFillTheFirstGap(Harness& h) {
+  Port& port = h.port();
   Session s;
   s.state.currentSize = 4;
   for (int i = 0; i < 3; ++i) {
@@ -310,7 +336,9 @@ inline void DefaultNamesFillTheFirstGap(Port& port, ModelPort&) {
 
 // Every allocation a command makes fails in turn: the command gives -108 and
 // the array, the list and the clipboard stay as they were and agree.
-inline void AllocationFailuresKeepEverythingConsistent(Port& port, ModelPort& script) {
+inline void AllocationFailuresKeepEverythingConsistent(Harness& h) {
+  Port& port = h.port();
+  ModelPort& script = h.script();
   struct Command {
     const char* name;
     std::function<int16_t(Port&, EditorState&)> run;

@@ -1,10 +1,8 @@
 #ifndef PATCHWERK_TESTS_SCENARIOS_SCENARIO_SUPPORT_H
 #define PATCHWERK_TESTS_SCENARIOS_SCENARIO_SUPPORT_H
-// What the pattern scenarios share. A scenario takes the port it works
-// through and the ModelPort that scripts its questions and records them: on
-// the model both are one object; under Wine the port sends the list calls to
-// a real list box and hands message boxes, name dialogs, repaints and the key
-// state to the ModelPort it holds.
+// What the pattern scenarios share. A scenario takes the harness
+// (tests/scenarios/harness.h): the port it works through, and the ModelPort
+// that scripts its questions and records them.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,6 +16,7 @@
 #include "patterns/pattern_record.h"
 #include "support/memory.h"
 #include "tests/model/model_port.h"
+#include "tests/scenarios/harness.h"
 #include "ui/control_ids.h"
 #include "ui/editor_state.h"
 #include "ui/window_utils.h"

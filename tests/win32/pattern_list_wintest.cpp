@@ -3,17 +3,11 @@
 // (patterns/pattern_list_test.cpp, patterns/editor_test.cpp).
 #include "tests/scenarios/editor_scenarios.h"
 #include "tests/scenarios/pattern_list_scenarios.h"
-#include "tests/win32/real_list_window.h"
+#include "tests/win32/real_controls_harness.h"
 
-#define ON_REAL_LIST(suite, name)         \
-  TEST(suite, name) {                     \
-    RealListWindow window;                \
-    ASSERT_NE(window.list, nullptr);      \
-    ScriptedWin32Port port(window);       \
-    scenario::name(port, port.script);    \
-    EXPECT_EQ(port.script.unscripted, 0); \
-  }
-#define LIST_ON_REAL_LIST(name) ON_REAL_LIST(PatternListOnRealList, name)
-#define EDITOR_ON_REAL_LIST(name) ON_REAL_LIST(EditorOnRealList, name)
+using PatternListOnRealList = scenario::ScriptedScenarioFixture<RealControlsHarness>;
+using EditorOnRealList = scenario::ScriptedScenarioFixture<RealControlsHarness>;
+#define LIST_ON_REAL_LIST(name) SCENARIO_TEST(PatternListOnRealList, scenario, name)
+#define EDITOR_ON_REAL_LIST(name) SCENARIO_TEST(EditorOnRealList, scenario, name)
 PATTERN_LIST_SCENARIOS(LIST_ON_REAL_LIST)
 EDITOR_SCENARIOS(EDITOR_ON_REAL_LIST)

@@ -1,0 +1,17 @@
+#ifndef PATCHWERK_TESTS_MODEL_MODEL_HARNESS_H
+#define PATCHWERK_TESTS_MODEL_MODEL_HARNESS_H
+// The scenario harness on the model: the model is both the port and the
+// script, and the folder a fresh temporary one.
+#include "tests/model/model_port.h"
+#include "tests/scenarios/harness.h"
+#include "tests/temp_folder.h"
+
+struct ModelHarness : scenario::Harness {
+  ModelPort model;
+  TempFolder temp;
+  Port& port() override { return model; }
+  ModelPort& script() override { return model; }
+  std::string folder() override { return temp.path; }
+};
+
+#endif
