@@ -11,9 +11,9 @@
 #include "colour/colour_table_file.h"
 #include "support/file_io.h"
 #include "support/memory.h"
+#include "tests/model/model_harness.h"
 #include "tests/model/model_port.h"
 #include "tests/scenarios/colour_table_scenarios.h"
-#include "tests/temp_folder.h"
 #include "ui/control_ids.h"
 
 namespace {
@@ -30,15 +30,7 @@ struct RefusingModelPort : ModelPort {
   }
 };
 
-struct ColourModelHarness : scenario::Harness {
-  RefusingModelPort model;
-  TempFolder temp;
-  Port& port() override { return model; }
-  ModelPort& script() override { return model; }
-  std::string folder() override { return temp.path; }
-};
-
-class ColourTableCombo : public scenario::ScenarioFixture<ColourModelHarness> {
+class ColourTableCombo : public scenario::ScenarioFixture<ModelHarnessOf<RefusingModelPort>> {
  protected:
   void TearDown() override {
     EXPECT_EQ(h.model.unscripted, 0);

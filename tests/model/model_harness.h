@@ -6,12 +6,15 @@
 #include "tests/scenarios/harness.h"
 #include "tests/temp_folder.h"
 
-struct ModelHarness : scenario::Harness {
-  ModelPort model;
+// ModelType: ModelPort, or a test's own subclass of it.
+template <typename ModelType>
+struct ModelHarnessOf : scenario::Harness {
+  ModelType model;
   TempFolder temp;
   Port& port() override { return model; }
   ModelPort& script() override { return model; }
   std::string folder() override { return temp.path; }
 };
+using ModelHarness = ModelHarnessOf<ModelPort>;
 
 #endif
