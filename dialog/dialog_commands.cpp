@@ -51,6 +51,13 @@ void pickTargetColor(HWND window, EditorState& state) {
   SetFocus(window);
 }
 
+// The size of the checked size radio; the current size when none is checked.
+int checkedSize(HWND window, const EditorState& state) {
+  for (int id = IDC_SIZE_2X2; id <= IDC_SIZE_8X8; ++id)
+    if (IsDlgButtonChecked(window, id) == BST_CHECKED) return id - 1;
+  return state.currentSize;
+}
+
 void onSizeRadio(HWND window, EditorState& state, int id) {
   const int size = id - 1;
   if (size != state.currentSize) {
@@ -139,7 +146,12 @@ BOOL onDialogCommand(HWND window, EditorState& state, WPARAM wParam) {
       pickTargetColor(window, state);
       return FALSE;
     case IDC_GENERATE:
-      generatePattern(port, state);
+      // With Shift (a click or Shift+Alt+G): the mixed pattern at the size
+      // that the radios show.
+      if (port.isShiftDown())
+        generateMixedPattern(port, state, checkedSize(window, state));
+      else
+        generatePattern(port, state);
       invalidateControl(port, IDC_GRID);
       invalidateControl(port, IDC_PATTERN_SWATCH);
       invalidateControl(port, IDC_PATTERN_LIST);

@@ -110,6 +110,7 @@ void Win32Port::postMessage(unsigned message, uintptr_t wParam, intptr_t lParam)
 
 bool Win32Port::isAltDown() { return (GetAsyncKeyState(VK_MENU) & 0x8000) != 0; }
 bool Win32Port::isCtrlDown() { return (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0; }
+bool Win32Port::isShiftDown() { return (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0; }
 
 //--- dialogs ----------------------------------------------------------------------
 

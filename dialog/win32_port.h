@@ -23,6 +23,7 @@ struct Win32Port : Port {
   void postMessage(unsigned message, uintptr_t wParam, intptr_t lParam) override;
   bool isAltDown() override;
   bool isCtrlDown() override;
+  bool isShiftDown() override;
   void checkRadioButton(int first, int last, int id) override;
   void focusDialog() override;
 

@@ -179,23 +179,30 @@ TEST(Win32Port, InvalidatesTheRectangleAndFocusesTheDialog) {
   EXPECT_EQ(GetFocus(), d.window);
 }
 
-TEST(Win32Port, ReadsTheKeyStateOfCtrl) {
+TEST(Win32Port, ReadsTheKeyStateOfCtrlAndShift) {
   TestDialog& d = shownDialog();
   ASSERT_NE(d.window, nullptr);
   SetForegroundWindow(d.window);
   Win32Port port(nullptr);
-  INPUT key = {};
-  key.type = INPUT_KEYBOARD;
-  key.ki.wVk = VK_CONTROL;
-  SendInput(1, &key, sizeof key);
-  pump();
-  const bool down = port.isCtrlDown();
-  key.ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(1, &key, sizeof key);
-  pump();
-  EXPECT_TRUE(down);
-  EXPECT_FALSE(port.isCtrlDown());
-  EXPECT_FALSE(port.isAltDown());
+  const struct {
+    WORD key;
+    bool (Win32Port::*down)();
+  } keys[] = {{VK_CONTROL, &Win32Port::isCtrlDown}, {VK_SHIFT, &Win32Port::isShiftDown}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.key);
+    INPUT key = {};
+    key.type = INPUT_KEYBOARD;
+    key.ki.wVk = k.key;
+    SendInput(1, &key, sizeof key);
+    pump();
+    const bool down = (port.*k.down)();
+    key.ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(1, &key, sizeof key);
+    pump();
+    EXPECT_TRUE(down);
+    EXPECT_FALSE((port.*k.down)());
+    EXPECT_FALSE(port.isAltDown());
+  }
 }
 
 TEST(Win32Port, MessageBoxHasTheOwnerAskedForAndGivesTheAnswer) {

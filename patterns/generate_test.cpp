@@ -8,6 +8,7 @@
 
 #include "collections/collection_list.h"
 #include "colour/colour_table.h"
+#include "colour/mix.h"
 #include "support/memory.h"
 #include "tests/model/model_port.h"
 #include "ui/editor_state.h"
@@ -33,11 +34,18 @@ struct Editor {
     freeBlock(web.colors);
   }
 
-  void generate(int red, int green, int blue) {
+  void setTarget(int red, int green, int blue) {
     state->targetColor[0] = static_cast<int16_t>(red);
     state->targetColor[1] = static_cast<int16_t>(green);
     state->targetColor[2] = static_cast<int16_t>(blue);
+  }
+  void generate(int red, int green, int blue) {
+    setTarget(red, green, blue);
     generatePattern(port, *state);
+  }
+  void generateMixed(int red, int green, int blue, int size) {
+    setTarget(red, green, blue);
+    generateMixedPattern(port, *state, size);
   }
   static std::string nameOf(const PatternRecord& record) {
     return std::string(reinterpret_cast<const char*>(record.name + 1), record.name[0]);
@@ -179,5 +187,69 @@ TEST(Generation, NoDistanceEntriesOrNoColoursChangeNothing) {
   EXPECT_TRUE(e.snapshot() == before);
   e.state->currentTable = nullptr;
   e.generate(255, 255, 230);
+  EXPECT_TRUE(e.snapshot() == before);
+}
+
+TEST(MixedGeneration, AddsTheMixAtTheChosenSizeLikeGeneration) {
+  const struct {
+    int rgb[3];
+    int size;
+  } cases[] = {{{200, 120, 40}, 8}, {{255, 255, 231}, 5}, {{51, 102, 153}, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    Editor fresh;
+    const CellGrid before = fresh.state->workGrid;
+    fresh.generateMixed(c.rgb[0], c.rgb[1], c.rgb[2], c.size);
+    EditorState& s = *fresh.state;
+    ASSERT_EQ(s.patternCount, 1);
+    const PatternRecord& record = s.patterns[0];
+    EXPECT_EQ(Editor::nameOf(record), "F\xFCllen mit 1");
+    EXPECT_EQ(record.size, c.size);
+    EXPECT_EQ(s.currentSize, c.size);
+    EXPECT_EQ(s.currentPattern, &record);
+    EXPECT_EQ(s.currentPatternId, record.id);
+    const uint8_t target[3] = {static_cast<uint8_t>(c.rgb[0]), static_cast<uint8_t>(c.rgb[1]),
+                               static_cast<uint8_t>(c.rgb[2])};
+    int32_t cells[64];
+    ASSERT_TRUE(mixPattern(fresh.web.colors, fresh.web.count, target, c.size, cells));
+    for (int k = 0; k < 64; ++k) {
+      const PatternCell& cell = record.cells.cells[k];
+      ASSERT_EQ(cell.colorIndex, cells[k]) << k;
+      for (int j = 0; j < 3; ++j) ASSERT_EQ(cell.cellColor[j], fresh.web.colors[3 * cells[k] + j]);
+    }
+    EXPECT_EQ(std::memcmp(&s.workGrid, &record.cells, sizeof(CellGrid)), 0);
+    EXPECT_EQ(std::memcmp(&s.undoGrid, &before, sizeof(CellGrid)), 0);
+    EXPECT_EQ(fresh.collection.dirty, 1);
+    ASSERT_EQ(fresh.port.patternList.items.size(), 1u);
+    EXPECT_TRUE(fresh.port.patternList.items[0].selected);
+    EXPECT_EQ(fresh.port.patternList.items[0].data, record.id);
+  }
+  Editor e;
+  e.generateMixed(200, 120, 40, 8);
+  e.generate(200, 120, 40);  // "&G" after it: its own checkerboard at size 2
+  ASSERT_EQ(e.state->patternCount, 2);
+  EXPECT_EQ(Editor::nameOf(e.state->patterns[1]), "F\xFCllen mit 2");
+  EXPECT_EQ(e.state->patterns[1].size, 2);
+  EXPECT_EQ(e.state->patterns[0].size, 8);
+}
+
+TEST(MixedGeneration, NoMemoryOrNoColoursChangeNothing) {
+  Editor e;
+  e.generate(51, 102, 153);
+  e.collection.dirty = 0;
+  const Editor::Snapshot before = e.snapshot();
+  const long live = liveBlockCount();
+  failAllocationAt(1);  // the grown pattern array
+  e.generateMixed(200, 120, 40, 8);
+  failAllocationAt(0);
+  EXPECT_TRUE(e.snapshot() == before);
+  EXPECT_EQ(liveBlockCount(), live);
+
+  ColorTable empty{nullptr, 0, nullptr};
+  e.state->currentTable = &empty;
+  e.generateMixed(200, 120, 40, 8);
+  EXPECT_TRUE(e.snapshot() == before);
+  e.state->currentTable = nullptr;
+  e.generateMixed(200, 120, 40, 8);
   EXPECT_TRUE(e.snapshot() == before);
 }

@@ -80,6 +80,7 @@ struct Port {
   virtual void postMessage(unsigned message, uintptr_t wParam, intptr_t lParam) = 0;
   virtual bool isAltDown() = 0;
   virtual bool isCtrlDown() = 0;
+  virtual bool isShiftDown() = 0;
   virtual void checkRadioButton(int first, int last, int id) = 0;
   virtual void focusDialog() = 0;
 };

@@ -113,6 +113,7 @@ struct ModelPort : Port {
   // Key state, set by the test.
   bool altDown = false;
   bool ctrlDown = false;
+  bool shiftDown = false;
 
   // Control rectangles; a control not set here gets a distinct default one.
   std::map<int, Rect32> controlRects;
@@ -139,6 +140,7 @@ struct ModelPort : Port {
   void postMessage(unsigned message, uintptr_t wParam, intptr_t lParam) override;
   bool isAltDown() override { return altDown; }
   bool isCtrlDown() override { return ctrlDown; }
+  bool isShiftDown() override { return shiftDown; }
   void checkRadioButton(int first, int last, int id) override;
   void focusDialog() override { ++focusCount; }
 };

@@ -70,6 +70,7 @@ struct ScriptedWin32Port : Win32Port {
   }
   bool isAltDown() override { return script.altDown; }
   bool isCtrlDown() override { return script.ctrlDown; }
+  bool isShiftDown() override { return script.shiftDown; }
   void checkRadioButton(int first, int last, int id) override {
     script.checkRadioButton(first, last, id);
   }
