@@ -25,6 +25,9 @@ struct HostOptions;
 struct DialogOptions {
   std::string collection;  // --collection NAME: choose that collection's drop-down item
   std::string select;      // --select NAME: click that pattern's list item
+  int size = 0;            // --size N: press the size radio of N (2..8); 0 none
+  bool generate = false;   // --generate: press "&G"
+  bool mix = false;        // --mix: Shift+click on "&G", the mixed pattern
   bool accept = false;     // --accept: then press "&Füllen" (OK in the about box)
 };
 
@@ -32,11 +35,11 @@ enum class DialogKind { About, Main };
 
 struct DialogRun {
   DialogKind kind;
-  HWND owner;                  // the host's owner window (first field of windowInfo); 0 without a display
+  HWND owner;  // the host's owner window (first field of windowInfo); 0 without a display
   const HostOptions* options;
-  const char* inputPath;       // of the pair being filled; nullptr for the about box
+  const char* inputPath;  // of the pair being filled; nullptr for the about box
   const char* outputPath;
-  void* driverState;           // the driver's own, nullptr at first
+  void* driverState;  // the driver's own, nullptr at first
 };
 
 // Looks at args[index]. Returns how many arguments it took (the option and its

@@ -41,7 +41,7 @@ TEST(HostOptions, ParsesEveryOptionAnywhere) {
   std::string error;
   ASSERT_TRUE(parseOptions(split("--plugin p.qpf run a.png b.bmp --area -1,2,30,40 --planes 4 "
                                  "--color 1,2,255 c.PNG d.Png --trace t.txt --stop-after 0 "
-                                 "--fail-fetch 3,-5 --time"),
+                                 "--fail-fetch 3,-5 --time --size 8 --mix --generate"),
                            o, error))
       << error;
   EXPECT_EQ(o.command, HostCommand::Run);
@@ -65,6 +65,10 @@ TEST(HostOptions, ParsesEveryOptionAnywhere) {
   EXPECT_EQ(o.failFetchCall, 3);
   EXPECT_EQ(o.failFetchCode, -5);
   EXPECT_TRUE(o.time);
+  EXPECT_EQ(o.dialog.size, 8);
+  EXPECT_TRUE(o.dialog.mix);
+  EXPECT_TRUE(o.dialog.generate);
+  EXPECT_FALSE(o.dialog.accept);
 }
 
 TEST(HostOptions, DefaultsAndCommands) {
@@ -91,6 +95,8 @@ TEST(HostOptions, DefaultsAndCommands) {
     EXPECT_EQ(o.stopAfter, -1);
     EXPECT_EQ(o.failFetchCall, 0);
     EXPECT_EQ(o.color[0] | o.color[1] | o.color[2], 0);
+    EXPECT_EQ(o.dialog.size, 0);
+    EXPECT_FALSE(o.dialog.mix || o.dialog.generate);
   }
 }
 
@@ -121,6 +127,11 @@ TEST(HostOptions, RefusesBadCommandLines) {
       {"run a.png b.png --fail-fetch 1,0", "--fail-fetch"},
       {"run a.png b.png --fail-fetch 0,5", "--fail-fetch"},
       {"run a.png b.png --fail-fetch 1,40000", "--fail-fetch"},
+      {"run a.png b.png --size", "--size wants"},
+      {"run a.png b.png --size 1", "--size wants"},
+      {"run a.png b.png --size 9", "--size wants"},
+      {"run a.png b.png --size 88", "--size wants"},
+      {"run a.png b.png --size x", "--size wants"},
   };
   for (const Case& c : cases) {
     HostOptions o;
@@ -356,8 +367,8 @@ TEST(HostImages, SaveAndLoadKeepPlanesAndBytes) {
     int32_t planes;
     int32_t planesRead;  // what the file gives back
   } cases[] = {
-      {"g.png", 1, 1}, {"ga.png", 2, 4}, {"c.png", 3, 3}, {"a.png", 4, 4}, {"m.png", 6, 4},
-      {"g.bmp", 1, 1}, {"c.bmp", 3, 3},  {"a.bmp", 4, 3},
+      {"g.png", 1, 1}, {"ga.png", 2, 4}, {"c.png", 3, 3}, {"a.png", 4, 4},
+      {"m.png", 6, 4}, {"g.bmp", 1, 1},  {"c.bmp", 3, 3}, {"a.bmp", 4, 3},
   };
   for (const Case& c : cases) {
     Image saved = patternImage(c.planes);

@@ -1,7 +1,9 @@
-// The host's dialog driver: --collection NAME, --select NAME and --accept
-// steer the plug-in's dialog from a second thread with real input (host/
-// steer_driver.h), just as a user would choose the drop-down item, click the
-// list item and press "&Füllen".
+// The host's dialog driver: --collection NAME, --select NAME, --size N,
+// --generate, --mix and --accept steer the plug-in's dialog from a second
+// thread with real input (host/steer_driver.h), in this order, just as a user
+// would choose the drop-down item, click the list item, press the size radio,
+// click "&G" (with Shift for the mixed pattern) and press "&Füllen".
+#include <string>
 #include <thread>
 
 #include "host/dialog_hook.h"
@@ -37,7 +39,18 @@ struct Steering {
 };
 
 bool wantsSteering(const DialogOptions& o) {
-  return o.accept || !o.collection.empty() || !o.select.empty();
+  return o.accept || !o.collection.empty() || !o.select.empty() || o.size != 0 || o.generate ||
+         o.mix;
+}
+
+// Clicks "&G" with the modifiers and checks that a pattern was added.
+std::string generate(HWND dialog, unsigned modifiers, const std::string& option) {
+  const size_t before = readList(dialog, IDC_PATTERN_LIST).items.size();
+  if (!clickControlWith(dialog, IDC_GENERATE, modifiers) || !settle(dialog))
+    return option + ": could not press \"&G\"";
+  if (readList(dialog, IDC_PATTERN_LIST).items.size() != before + 1)
+    return option + ": no pattern was added (the colour table has no colours?)";
+  return std::string();
 }
 
 // Leaves the dialog with "Abbrechen", answering a question to save with No,
@@ -77,7 +90,8 @@ std::string steerMainDialog(const DialogOptions& o) {
   settle(dialog);
   if (!o.collection.empty()) {
     const int item = findComboItem(dialog, IDC_COLLECTION_COMBO, o.collection);
-    const int collections = static_cast<int>(readCombo(dialog, IDC_COLLECTION_COMBO).items.size()) - 4;
+    const int collections =
+        static_cast<int>(readCombo(dialog, IDC_COLLECTION_COMBO).items.size()) - 4;
     if (item < 0 || item >= collections)
       error = "no collection named '" + o.collection + "'";
     else if (!chooseComboItem(dialog, IDC_COLLECTION_COMBO, item) || !settle(dialog))
@@ -90,6 +104,14 @@ std::string steerMainDialog(const DialogOptions& o) {
     else if (!clickListItem(dialog, IDC_PATTERN_LIST, item))
       error = "could not select the pattern '" + o.select + "'";
   }
+  if (error.empty() && o.size != 0) {
+    const int radio = IDC_SIZE_2X2 + o.size - 2;
+    if (!clickControl(dialog, radio) || !settle(dialog) ||
+        checkedRadio(dialog, IDC_SIZE_2X2, IDC_SIZE_8X8) != radio)
+      error = "could not choose the size " + std::to_string(o.size);
+  }
+  if (error.empty() && o.generate) error = generate(dialog, MOD_NONE_KEY, "--generate");
+  if (error.empty() && o.mix) error = generate(dialog, MOD_SHIFT_KEY, "--mix");
   if (!error.empty()) {
     if (o.accept) cancelDialog(dialog);
   } else if (o.accept) {
@@ -115,9 +137,21 @@ std::string steerAboutBox() {
 int parseDialogOption(DialogOptions& options, const std::vector<std::string>& args, size_t index,
                       std::string& error) {
   const std::string& arg = args[index];
-  if (arg == "--accept") {
-    options.accept = true;
+  if (arg == "--accept" || arg == "--generate" || arg == "--mix") {
+    (arg == "--accept"     ? options.accept
+     : arg == "--generate" ? options.generate
+                           : options.mix) = true;
     return 1;
+  }
+  if (arg == "--size") {
+    const std::string value = index + 1 < args.size() ? args[index + 1] : std::string();
+    if (value.size() != 1 || value[0] < '2' || value[0] > '8') {
+      error = "--size wants a pattern size from 2 to 8" +
+              (index + 1 < args.size() ? ", not \"" + value + "\"" : std::string());
+      return -1;
+    }
+    options.size = value[0] - '0';
+    return 2;
   }
   if (arg != "--collection" && arg != "--select") return 0;
   if (index + 1 >= args.size()) {
@@ -136,6 +170,10 @@ int parseDialogOption(DialogOptions& options, const std::vector<std::string>& ar
 std::string dialogOptionsUsage() {
   return "  --collection NAME  choose the collection NAME in the dialog\n"
          "  --select NAME      select the pattern NAME in the dialog\n"
+         "  --size N           then press the size radio N (2 to 8)\n"
+         "  --generate         then press \"&G\" (a checkerboard for the host colour)\n"
+         "  --mix              then Shift+click \"&G\": a pattern of the chosen size that\n"
+         "                     mixes the table's colours to match the host colour\n"
          "  --accept           then press \"F\xC3\xBCllen\" (close the about box)\n";
 }
 
@@ -146,9 +184,8 @@ int beforeDialog(DialogRun& run, std::string& error) {
   auto* steering = new Steering;
   run.driverState = steering;
   const bool about = run.kind == DialogKind::About;
-  steering->thread = std::thread([steering, o, about] {
-    steering->error = about ? steerAboutBox() : steerMainDialog(o);
-  });
+  steering->thread = std::thread(
+      [steering, o, about] { steering->error = about ? steerAboutBox() : steerMainDialog(o); });
   return 0;
 }
 

@@ -64,8 +64,7 @@ LRESULT CALLBACK getMessageHook(int code, WPARAM removal, LPARAM lParam) {
 
 // Until the counter passes `above`; a window that the input closed counts as
 // done, since its thread may stop retrieving input once it is gone.
-bool waitFor(const std::atomic<long>& counter, long above, int timeoutMs,
-             HWND window = nullptr) {
+bool waitFor(const std::atomic<long>& counter, long above, int timeoutMs, HWND window = nullptr) {
   for (int waited = 0; counter.load() <= above; waited += 2) {
     if (window && !IsWindow(window)) return true;
     if (waited >= timeoutMs) return false;
@@ -310,23 +309,52 @@ void quietBeforeModifier(HWND window) {
   settle(window);
 }
 
-bool pressKey(HWND window, WORD key, unsigned modifiers) {
-  toForeground(window);
+namespace {
+const struct {
+  unsigned modifier;
+  WORD key;
+} kModifierKeys[] = {{MOD_CTRL_KEY, VK_CONTROL}, {MOD_SHIFT_KEY, VK_SHIFT}, {MOD_ALT_KEY, VK_MENU}};
+
+void pressModifiers(HWND window, unsigned modifiers) {
   if (modifiers) quietBeforeModifier(window);
-  if (modifiers & MOD_CTRL_KEY) sendKey(VK_CONTROL, false);
-  if (modifiers & MOD_ALT_KEY) sendKey(VK_MENU, false);
-  const long ups = keyUps.load();
-  sendKey(key, false);
-  sendKey(key, true);
-  // The modifiers stay down until the key's release was handled.
-  bool handled = waitFor(keyUps, ups, 5000, window) && settle(window);
-  if (modifiers & MOD_ALT_KEY) sendKey(VK_MENU, true);
-  if (modifiers & MOD_CTRL_KEY) sendKey(VK_CONTROL, true);
+  for (const auto& m : kModifierKeys)
+    if (modifiers & m.modifier) sendKey(m.key, false);
+}
+
+// Releases them in reverse order once the input they went with was handled.
+bool releaseModifiers(HWND window, unsigned modifiers, bool handled) {
+  for (int i = 2; i >= 0; --i)
+    if (modifiers & kModifierKeys[i].modifier) sendKey(kModifierKeys[i].key, true);
   if (modifiers) {
     Sleep(20);
     handled = settle(window) && handled;
   }
   return handled;
+}
+}  // namespace
+
+bool pressKey(HWND window, WORD key, unsigned modifiers) {
+  toForeground(window);
+  pressModifiers(window, modifiers);
+  const long ups = keyUps.load();
+  sendKey(key, false);
+  sendKey(key, true);
+  // The modifiers stay down until the key's release was handled.
+  const bool handled = waitFor(keyUps, ups, 5000, window) && settle(window);
+  return releaseModifiers(window, modifiers, handled);
+}
+
+bool clickControlWith(HWND dialog, int id, unsigned modifiers) {
+  // The pointer goes there first: Wine takes the modifiers' state from the
+  // display's pointer events, so a move after the modifiers would drop them.
+  const POINT target = controlCenter(dialog, id);
+  if (!moveTo(dialog, target)) return false;
+  pressModifiers(dialog, modifiers);
+  const long ups = buttonUps.load();
+  sendButton(false);
+  sendButton(true);
+  const bool handled = waitFor(buttonUps, ups, 5000, dialog) && settle(dialog);
+  return releaseModifiers(dialog, modifiers, handled);
 }
 
 bool holdKey(HWND window, WORD key, bool down) {
@@ -443,8 +471,8 @@ bool clickListItem(HWND dialog, int listId, int index, bool ctrl) {
   HWND list = GetDlgItem(dialog, listId);
   if (!list || !scrollIntoView(dialog, list, index)) return false;
   RECT item;
-  if (SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) ==
-      LB_ERR)
+  if (SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                   reinterpret_cast<LPARAM>(&item)) == LB_ERR)
     return false;
   POINT p = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
   ClientToScreen(list, &p);

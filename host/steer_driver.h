@@ -51,7 +51,9 @@ bool clickControl(HWND dialog, int id);
 // A stroke: press at the first point, drag through the others, release at the last.
 bool dragThrough(HWND window, const std::vector<POINT>& points);
 
-enum Modifier : unsigned { MOD_NONE_KEY = 0, MOD_CTRL_KEY = 1, MOD_ALT_KEY = 2 };
+enum Modifier : unsigned { MOD_NONE_KEY = 0, MOD_CTRL_KEY = 1, MOD_ALT_KEY = 2, MOD_SHIFT_KEY = 4 };
+// Clicks a control with the modifiers held until the click was handled.
+bool clickControlWith(HWND dialog, int id, unsigned modifiers);
 // Presses and releases `key` with the modifiers held until it was handled.
 bool pressKey(HWND window, WORD key, unsigned modifiers = MOD_NONE_KEY);
 // Presses or releases one key and leaves it so (a modifier held over

@@ -1,5 +1,6 @@
 // patchwerk-host.exe itself, as the README runs it: --accept for a new user,
-// then --collection and --select on collections made beforehand.
+// then --collection and --select on collections made beforehand, and the
+// generation in one command: --size, --mix and --generate.
 #include <gtest/gtest.h>
 
 #include "tests/e2e/e2e_support.h"
@@ -22,21 +23,33 @@ int runHost(const std::string& arguments) {
   return static_cast<int>(code);
 }
 
+// A new user's plug-in folder with the built plug-in, and an input image.
+struct NewUser {
+  std::string folder = newTempFolder("cli");
+  std::string plugin = folder + "\\Patchwerk.qpf";
+  bool copied = CopyFileA(builtPlugin.c_str(), plugin.c_str(), FALSE) != 0;
+  std::string in;
+  std::string collection = folder + "\\Patchwerk -Sammlungen\\Sammlung.col";
+  NewUser(int width, int height) : in(writeInputImage(folder, width, height, 0x804020)) {}
+  // "run IN OUT" with the options, on this plug-in.
+  int run(const std::string& out, const std::string& options) const {
+    return runHost("run \"" + in + "\" \"" + out + "\" " + options + " --plugin \"" + plugin +
+                   "\"");
+  }
+};
+
 TEST(HostCommandLine, AcceptCollectionAndSelect) {
-  const std::string folder = newTempFolder("cli");
-  const std::string plugin = folder + "\\Patchwerk.qpf";
-  ASSERT_TRUE(CopyFileA(builtPlugin.c_str(), plugin.c_str(), FALSE));
-  const std::string in = writeInputImage(folder, 11, 6, 0x804020);
+  const NewUser user(11, 6);
+  ASSERT_TRUE(user.copied);
+  const std::string& folder = user.folder;
 
   // A new user: the default collection and its pattern for the host colour.
   const std::string first = folder + "\\first.png";
-  EXPECT_EQ(runHost("run \"" + in + "\" \"" + first + "\" --accept --color 51,102,153 --plugin \"" +
-                    plugin + "\""),
-            0);
+  EXPECT_EQ(user.run(first, "--accept --color 51,102,153"), 0);
   Image image;
   ASSERT_TRUE(readImage(first, image));
   std::vector<FilePattern> saved;
-  ASSERT_TRUE(readCollectionFile(folder + "\\Patchwerk -Sammlungen\\Sammlung.col", saved));
+  ASSERT_TRUE(readCollectionFile(user.collection, saved));
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_TRUE(filledWith(image, saved[0]));
   EXPECT_EQ(imagePixel(image, 0, 0), 0x336699u);
@@ -48,11 +61,38 @@ TEST(HostCommandLine, AcceptCollectionAndSelect) {
   ASSERT_TRUE(writeCollectionFile(folder + "\\Patchwerk -Sammlungen\\Zweite.col",
                                   {plainPattern("Blau", 2, 5), checker}));
   const std::string second = folder + "\\second.png";
-  EXPECT_EQ(runHost("run \"" + in + "\" \"" + second +
-                    "\" --collection Zweite --select Karo --accept --plugin \"" + plugin + "\""),
-            0);
+  EXPECT_EQ(user.run(second, "--collection Zweite --select Karo --accept"), 0);
   ASSERT_TRUE(readImage(second, image));
   EXPECT_TRUE(filledWith(image, checker));
+}
+
+TEST(HostCommandLine, SizeMixAndGenerate) {
+  const NewUser user(19, 10);
+  ASSERT_TRUE(user.copied);
+
+  const std::string mixed = user.folder + "\\mixed.png";
+  EXPECT_EQ(user.run(mixed, "--color 200,120,40 --size 8 --mix --accept"), 0);
+  std::vector<FilePattern> saved;
+  ASSERT_TRUE(readCollectionFile(user.collection, saved));
+  ASSERT_EQ(saved.size(), 2u);  // the new user's pattern, then the mix
+  EXPECT_EQ(saved[1].size, 8);
+  Image image;
+  ASSERT_TRUE(readImage(mixed, image));
+  EXPECT_TRUE(filledWith(image, saved[1]));
+  int differing = 0;
+  for (int x = 0; x < 8; ++x)
+    for (int y = 0; y < 8; ++y) differing += imagePixel(image, x, y) != imagePixel(image, 0, 0);
+  EXPECT_GT(differing, 0) << "a colour the web palette lacks is mixed";
+
+  const std::string checker = user.folder + "\\checker.png";
+  EXPECT_EQ(user.run(checker, "--color 200,120,40 --generate --accept"), 0);
+  ASSERT_TRUE(readCollectionFile(user.collection, saved));
+  ASSERT_EQ(saved.size(), 3u);
+  EXPECT_EQ(saved[2].size, 2);
+  ASSERT_TRUE(readImage(checker, image));
+  EXPECT_TRUE(filledWith(image, saved[2]));
+
+  EXPECT_NE(user.run(checker, "--size 9"), 0);
 }
 
 }  // namespace
