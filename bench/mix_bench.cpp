@@ -11,11 +11,12 @@
 //                each target; and -remap alone (its error diffusion).
 // Lines:
 //   quality table=T generator=G size=N mean-de00=X p95-de00=Y mean-grain=Z
-//   time generator=mix size=N ms-per-generation=X
+//   time table=T generator=mix size=N ms-per-generation=X max-ms=Y
 //   ratio table=T mix-8/imagemagick-o8x8 mean=X p95=Y
 //
 //   mix_bench [--targets N] [--no-imagemagick] [--table FILE.act] [--time-only]
 //   mix_bench --tiny      a few targets, no ImageMagick: proves that it runs
+// The 32-bit build (bench/mix_wine.sh runs it under Wine) has no ImageMagick.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -165,6 +166,9 @@ bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
 // x mod 8 and y mod 8 only. The tiles are then mapped back to palette indexes.
 bool imageMagickTiles(const Table& table, const std::vector<Rgb>& targets, bool ordered,
                       std::vector<Tile>& tiles) {
+#ifdef _WIN32
+  return false;  // the 32-bit build only times the generation
+#else
   char folder[] = "/tmp/mix_bench_XXXXXX";
   if (!mkdtemp(folder)) return false;
   const std::string dir = folder;
@@ -181,9 +185,10 @@ bool imageMagickTiles(const Table& table, const std::vector<Rgb>& targets, bool 
   const std::string dither =
       ordered ? "-ordered-dither o8x8," + std::to_string(table.levels) + " +dither"
               : "-dither FloydSteinberg";
-  const std::string command = "convert -limit thread 1 -size " + std::to_string(width) + "x8 -depth 8 rgb:" + dir +
-                              "/in.rgb -crop 8x8 +repage " + dither + " -remap " + dir +
-                              "/palette.ppm +append -depth 8 rgb:" + dir + "/out.rgb";
+  const std::string command = "convert -limit thread 1 -size " + std::to_string(width) +
+                              "x8 -depth 8 rgb:" + dir + "/in.rgb -crop 8x8 +repage " + dither +
+                              " -remap " + dir + "/palette.ppm +append -depth 8 rgb:" + dir +
+                              "/out.rgb";
   ok = ok && std::system(command.c_str()) == 0 && readFile(dir + "/out.rgb", image) &&
        image.size() == static_cast<size_t>(width) * 8 * 3;
   tiles.clear();
@@ -203,19 +208,29 @@ bool imageMagickTiles(const Table& table, const std::vector<Rgb>& targets, bool 
   }
   std::system(("rm -rf " + dir).c_str());
   return ok;
+#endif
 }
 
-double millisecondsPerGeneration(const Table& table, const std::vector<Rgb>& targets, int size) {
+struct Timing {
+  double mean, max;  // milliseconds per generation
+};
+
+Timing timeGenerations(const Table& table, const std::vector<Rgb>& targets, int size) {
+  using Clock = std::chrono::steady_clock;
   int32_t grid[64];
   int32_t sink = 0;
-  const auto start = std::chrono::steady_clock::now();
-  for (const Rgb& t : targets) {
-    mixPattern(table.colors.data(), table.count(), t.c, size, grid);
+  Timing t{0, 0};
+  for (const Rgb& target : targets) {
+    const Clock::time_point start = Clock::now();
+    mixPattern(table.colors.data(), table.count(), target.c, size, grid);
+    const std::chrono::duration<double, std::milli> spent = Clock::now() - start;
     sink += grid[0];
+    t.mean += spent.count();
+    t.max = std::max(t.max, spent.count());
   }
-  const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-  if (sink == -1) std::printf(" ");
-  return spent.count() / static_cast<double>(targets.size());
+  if (sink == -1) std::printf(" ");  // keeps the generations from being optimised away
+  t.mean /= static_cast<double>(targets.size());
+  return t;
 }
 
 }  // namespace
@@ -262,8 +277,9 @@ int main(int argc, char** argv) {
 
   for (const Table& table : tables) {
     for (int size : {4, 8}) {
-      std::printf("time table=%s generator=mix size=%d ms-per-generation=%.4f\n",
-                  table.name.c_str(), size, millisecondsPerGeneration(table, targets, size));
+      const Timing t = timeGenerations(table, targets, size);
+      std::printf("time table=%s generator=mix size=%d ms-per-generation=%.4f max-ms=%.4f\n",
+                  table.name.c_str(), size, t.mean, t.max);
     }
   }
   if (timeOnly) return 0;

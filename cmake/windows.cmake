@@ -33,6 +33,10 @@ target_link_libraries(Patchwerk PRIVATE -Wl,--whole-archive patchwerk_win32 -Wl,
   ${STATIC_RUNTIME} -Wl,--kill-at)
 
 add_subdirectory(host)
+# The 32-bit mixed generation's timing (bench/mix_wine.sh); the other
+# benchmarks are native only.
+add_subdirectory(bench)
+
 # End-to-end tests of the real dialog (they need the DLL and the host).
 add_subdirectory(tests/e2e)
 add_subdirectory(tests/soak)
