@@ -59,14 +59,16 @@ EOF
 "$convert" -size 37x17 -depth 8 rgb:big.raw PNG24:big.png
 printf 'this is no image\n' >junk.png
 
-#--- list: the descriptive resource --------------------------------------------
+#--- about --resource: the descriptive resource -----------------------------------
 filter_info='menu=Patchwerk...
 category=Sonstige Filter
 entrypoint=ENTRYPOINT
 modes=Grayscale,RGB,CMYK,HSL,HSB,Multichannel,Duotone,Lab'
-host --plugin TestFill.qpf list
-check "list prints the descriptive resource" [ "$(cat out)" = "$filter_info" ]
-check "list exits 0" status_is 0
+host --plugin TestFill.qpf about --resource
+check "about --resource prints the descriptive resource" [ "$(cat out)" = "$filter_info" ]
+check "about --resource exits 0" status_is 0
+host --plugin TestFill.qpf list --resource
+check "--resource goes with about alone" status_is 2
 
 #--- Images: 1, 3 and 4 planes, PNG and BMP, in one batch ------------------------
 # The fill at 1,2,5,9 with colour 10,20,30 shows the planes the host chose:
@@ -95,13 +97,15 @@ check "batch: parameters only on the first pair" \
 selector 3 -> 0 selector 5 -> 0 $(for i in 1 2 3 4 5; do printf 'selector 2 -> 0 selector 3 -> 0 selector 5 -> 0 '; done)" ]
 
 # --planes overrides what the file gives: grey from RGB is its luminance.
-host --plugin TestFill.qpf --planes 1 --area 0,0,0,0 run c.png c_grey.png
-python3 - <<'EOF' >expected.raw
+# (The fill touches only the top-left pixel, which the expectation sets to 0.)
+host --plugin TestFill.qpf --planes 1 --area 0,0,1,1 run c.png c_grey.png
+python3 - <<'EOF' >luminance.raw
 import sys
 d = open("c.raw", "rb").read()
 sys.stdout.buffer.write(bytes((299 * d[i] + 587 * d[i + 1] + 114 * d[i + 2] + 500) // 1000
                               for i in range(0, len(d), 3)))
 EOF
+expect_fill luminance.raw 13 1 0 0 1 1 expected.raw 0
 raw c_grey.png gray >out.raw
 check "--planes 1 gives the luminance" same_bytes expected.raw out.raw
 
@@ -154,7 +158,7 @@ fi
 
 #--- Stop and fetch failures -------------------------------------------------------
 host --plugin TestFill.qpf --trace stop.trace --stop-after 2 run big.png stop_out.png
-check "stop-after 2: result -128" has out "result: -128"
+check "stop-after 2: result -128, in words" has out "result: stopped as --stop-after asked (-128)"
 check "stop-after 2: exit 1" status_is 1
 check "stop-after 2: no output" absent stop_out.png
 check "stop-after 2: the third testAbort says stop" \
@@ -162,7 +166,7 @@ check "stop-after 2: the third testAbort says stop" \
 check "stop-after 2: two strips fetched" [ "$(grep -c '^fetchAreas' stop.trace)" = 2 ]
 
 host --plugin TestFill.qpf --trace fail.trace --fail-fetch 2,-5 run big.png fail_out.png
-check "fail-fetch 2,-5: result -5" has out "result: -5"
+check "fail-fetch 2,-5: result -5, in words" has out "result: fetchAreas failed as --fail-fetch asked (-5)"
 check "fail-fetch 2,-5: exit 1" status_is 1
 check "fail-fetch 2,-5: no output" absent fail_out.png
 check "fail-fetch 2,-5: the second fetch fails" has fail.trace "fetchAreas outputArea=4,0,8,37 -> -5"
@@ -172,28 +176,45 @@ check "fail-fetch 2,-5: finish still runs" [ "$(tail -2 fail.trace | tr '\n' ' '
 # The seventh fetch is the second strip of the second pair: the first output
 # stays, the second is not written.
 host --plugin TestFill.qpf --fail-fetch 7,-9 run big.png first.png big.png second.png
-check "batch failing in pair 2: result -9" has out "result: -9"
+check "batch failing in pair 2: result -9" has out "(-9)"
 check "batch failing in pair 2: first output written" [ -s first.png ]
 check "batch failing in pair 2: second output not written" absent second.png
 
 #--- Areas the host refuses ----------------------------------------------------------
+# Outside the image: the plug-in's fetch is refused. Empty or inverted: the
+# command line is.
 while read -r area code; do
   rm -f area_out.png
   host --plugin TestFill.qpf --area "$area" run c.png area_out.png
-  check "area $area: result $code" has out "result: $code"
+  check "area $area: result $code in words" has out "result: the area reaches outside the image ($code)"
   check "area $area: exit 1" status_is 1
   check "area $area: no output" absent area_out.png
   check "area $area: says why" has err "refused the area"
 done <<'EOF'
 0,0,4,14 -30901
 -2,0,3,5 -30901
-0,3,4,3 -30902
-0,5,4,2 -30902
 EOF
+for area in 0,3,4,3 0,5,4,2 3,0,3,13 5,0,2,13; do
+  rm -f area_out.png
+  host --plugin TestFill.qpf --area "$area" run c.png area_out.png
+  check "area $area: a usage error" status_is 2
+  check "area $area: says it is empty" has err "--area $area is empty"
+  check "area $area: no output" absent area_out.png
+done
 cp c.png "grün.png"
-host --plugin TestFill.qpf --area 3,0,3,13 run "grün.png" "grün_aus.png"
+host --plugin TestFill.qpf --area 3,0,4,13 run "grün.png" "grün_aus.png"
 raw "grün_aus.png" rgb >out.raw
-check "zero-height area: no strip, image unchanged (names beyond ASCII)" same_bytes c.raw out.raw
+expect_fill c.raw 13 3 3 0 4 13 expected.raw 0 0 0
+check "names beyond ASCII: filled where asked" same_bytes expected.raw out.raw
+
+#--- Paths as the user gave them ------------------------------------------------------
+host --plugin TestFill.qpf --display-path 'Z:\nowhere\photo.png|~/photo.png' \
+  run 'Z:\nowhere\photo.png' shown_out.png
+check "--display-path: the message shows the user's spelling" \
+  has err "cannot read ~/photo.png: no such file"
+check "--display-path: not the translated one" lacks err 'Z:\nowhere'
+host --plugin TestFill.qpf --display-path 'no bar' about
+check "--display-path without a bar: usage error" status_is 2
 
 #--- Files that cannot be read, plug-ins that cannot be loaded -----------------------
 host --plugin TestFill.qpf run c.png ok_out.png junk.png junk_out.png
@@ -216,7 +237,8 @@ check "unwritable output type: usage error" status_is 2
 
 #--- repeat and about ------------------------------------------------------------------
 host --plugin TestFill.qpf --trace repeat.trace repeat c.png repeat_out.png
-check "repeat in a new process: nothing chosen, result 1" has out "result: 1"
+check "repeat in a new process: nothing chosen, result 1" \
+  has out "result: no pattern chosen yet: use run first (1)"
 check "repeat: no output" absent repeat_out.png
 check "repeat: prepare, start, finish only" [ "$(grep '^selector' repeat.trace | tr '\n' ' ')" = \
   "selector 2 -> 0 selector 3 -> 1 selector 5 -> 0 " ]
@@ -229,10 +251,37 @@ check "about: one selector 0" [ "$(cat about.trace)" = "selector 0 -> 0" ]
 if [ -n "$real_plugin" ] && [ -f "$real_plugin" ]; then
   mkdir real
   cp "$real_plugin" real/Patchwerk.qpf
+  host --plugin real/Patchwerk.qpf about --resource
+  check "real plug-in: about --resource" [ "$(cat out)" = "$filter_info" ]
+  # list: the collections with their patterns in the dialog's order (by
+  # name), read and not changed; a newer file says what the dialog would.
   host --plugin real/Patchwerk.qpf list
-  check "real plug-in: list" [ "$(cat out)" = "$filter_info" ]
+  check "real plug-in: list of a new folder" has out "(no collections yet"
+  check "real plug-in: list makes no collection" absent "real/Patchwerk -Sammlungen/Sammlung.col"
+  mkdir -p "real/Patchwerk -Sammlungen"
+  python3 - "real/Patchwerk -Sammlungen" <<'EOF'
+import struct, sys
+def record(name, size):
+    cells = b"".join(struct.pack(">i", 5) + bytes(8) for _ in range(64))
+    return bytes([len(name)]) + name.ljust(31, b"\0") + cells + bytes(4) + struct.pack(">ii", 0, size)
+folder = sys.argv[1]
+open(folder + "/Zweite.col", "wb").write(struct.pack(">i", 2) + record(b"Karo", 3) +
+                                          record(b"Blau", 2) + record(b"Gr\xfcn", 8))
+open(folder + "/Neu.col", "wb").write(struct.pack(">i", 16))
+EOF
+  cp "real/Patchwerk -Sammlungen/Zweite.col" before.col
+  host --plugin real/Patchwerk.qpf list
+  check "real plug-in: list exits 0" status_is 0
+  check "real plug-in: list shows a collection and its patterns in order, with sizes" \
+    has out "$(printf 'Zweite\n  Blau\t2x2\n  Grün\t8x8\n  Karo\t3x3')"
+  check "real plug-in: list shows a newer file's message" \
+    has out "$(printf 'Neu\n  (Falsche Versionsnummer in der Sammlungsdatei (Neu.col))')"
+  check "real plug-in: list leaves the file as it was" cmp -s before.col "real/Patchwerk -Sammlungen/Zweite.col"
+  rm -r "real/Patchwerk -Sammlungen"
+
   host --plugin real/Patchwerk.qpf --trace real.trace repeat c.png real_out.png
-  check "real plug-in: repeat with nothing chosen gives result 1" has out "result: 1"
+  check "real plug-in: repeat with nothing chosen gives result 1" \
+    has out "result: no pattern chosen yet: use run first (1)"
   check "real plug-in: no output" absent real_out.png
   check "real plug-in: prepare, start, finish" [ "$(grep '^selector' real.trace | tr '\n' ' ')" = \
     "selector 2 -> 0 selector 3 -> 1 selector 5 -> 0 " ]

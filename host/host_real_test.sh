@@ -54,7 +54,7 @@ while read -r result options; do
   rm -f failed_out.png
   # shellcheck disable=SC2086
   host --accept $options run one.png failed_out.png
-  check "$options: result $result" has out "result: $result"
+  check "$options: result $result" has out "($result)"
   check "$options: exit 1" status_is 1
   check "$options: no output" absent failed_out.png
 done <<'EOF'

@@ -164,8 +164,14 @@ HWND createOwnerWindow() {
   windowClass.hInstance = instance;
   windowClass.lpszClassName = L"PatchwerkHostOwner";
   RegisterClassW(&windowClass);
-  HWND owner = CreateWindowExW(0, windowClass.lpszClassName, L"patchwerk-host",
-                               WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 320, 240,
-                               nullptr, nullptr, instance, nullptr);
+  // Centred on the screen's work area: the plug-in centres its dialog over
+  // this window, and over one at the screen's corner it would hang off the edge.
+  const int width = 320, height = 240;
+  RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  HWND owner =
+      CreateWindowExW(0, windowClass.lpszClassName, L"patchwerk-host", WS_OVERLAPPEDWINDOW,
+                      (work.left + work.right - width) / 2, (work.top + work.bottom - height) / 2,
+                      width, height, nullptr, nullptr, instance, nullptr);
   return owner ? owner : GetConsoleWindow();
 }

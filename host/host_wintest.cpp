@@ -132,6 +132,12 @@ TEST(HostOptions, RefusesBadCommandLines) {
       {"run a.png b.png --size 9", "--size wants"},
       {"run a.png b.png --size 88", "--size wants"},
       {"run a.png b.png --size x", "--size wants"},
+      {"run a.png b.png --area 4,0,4,5", "--area 4,0,4,5 is empty"},
+      {"run a.png b.png --area 0,5,4,2", "--area 0,5,4,2 is empty"},
+      {"run a.png b.png --area 9,0,3,5", "is empty"},
+      {"run a.png b.png --display-path Z:\\a.png", "--display-path"},
+      {"run a.png b.png --display-path |a.png", "--display-path"},
+      {"list --resource", "--resource goes with about"},
   };
   for (const Case& c : cases) {
     HostOptions o;

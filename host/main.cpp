@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "host/collection_listing.h"
 #include "host/image_io.h"
+#include "host/messages.h"
 #include "host/options.h"
 #include "host/plugin_module.h"
 #include "host/run.h"
@@ -27,16 +29,23 @@ std::vector<std::string> argumentsOfProcess() {
 }
 
 int fail(const std::string& message) {
-  std::fprintf(stderr, "patchwerk-host: %s\n", message.c_str());
+  printError(message);
   return kExitFailure;
 }
 
-int listPlugin(const std::string& path) {
+int printFilterInfo(const std::string& path) {
   std::string text, error;
   if (!readFilterInfo(path, text, error)) return fail(error);
   for (char c : text)
     if (c != '\r') std::fputc(c, stdout);
   if (!text.empty() && text.back() != '\n') std::fputc('\n', stdout);
+  return kExitOk;
+}
+
+int listCollections(const std::string& pluginPath) {
+  std::string text, error;
+  if (!describeCollections(pluginPath, text, error)) return fail(error);
+  std::fputs(text.c_str(), stdout);
   return kExitOk;
 }
 
@@ -77,8 +86,11 @@ int main() {
 
   HostOptions options;
   std::string error;
-  if (!parseOptions(argumentsOfProcess(), options, error)) {
-    std::fprintf(stderr, "patchwerk-host: %s\n%s", error.c_str(), usageText().c_str());
+  const bool parsed = parseOptions(argumentsOfProcess(), options, error);
+  setDisplayPaths(options.displayPaths);
+  if (!parsed) {
+    printError(error);
+    std::fputs(usageText().c_str(), stderr);
     return kExitUsage;
   }
   if (options.command == HostCommand::Help) {
@@ -86,6 +98,7 @@ int main() {
     return kExitOk;
   }
   std::string pluginPath = options.pluginPath.empty() ? defaultPluginPath() : options.pluginPath;
-  if (options.command == HostCommand::List) return listPlugin(pluginPath);
+  if (options.command == HostCommand::List) return listCollections(pluginPath);
+  if (options.command == HostCommand::About && options.resource) return printFilterInfo(pluginPath);
   return runCommand(options, pluginPath);
 }

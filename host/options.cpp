@@ -51,13 +51,17 @@ int parseHostOption(const std::vector<std::string>& args, size_t i, HostOptions&
     o.time = true;
     return 1;
   }
+  if (name == "--resource") {
+    o.resource = true;
+    return 1;
+  }
   if (name == "--help" || name == "-h") {
     o.command = HostCommand::Help;
     return 1;
   }
   bool takesValue = name == "--plugin" || name == "--area" || name == "--planes" ||
                     name == "--color" || name == "--trace" || name == "--stop-after" ||
-                    name == "--fail-fetch";
+                    name == "--fail-fetch" || name == "--display-path";
   if (!takesValue) return 0;
   if (i + 1 >= args.size()) {
     error = name + " needs a value";
@@ -69,9 +73,20 @@ int parseHostOption(const std::vector<std::string>& args, size_t i, HostOptions&
     o.pluginPath = value;
   } else if (name == "--trace") {
     o.tracePath = value;
+  } else if (name == "--display-path") {
+    DisplayPath path;
+    if (!parseDisplayPath(value, path)) {
+      error = "--display-path wants TRANSLATED|SHOWN, not \"" + value + "\"";
+      return -1;
+    }
+    o.displayPaths.push_back(path);
   } else if (name == "--area") {
     if (!parseIntegers(value, 4, INT16_MIN, INT16_MAX, v)) {
       error = "--area wants T,L,B,R (four 16-bit integers), not \"" + value + "\"";
+      return -1;
+    }
+    if (v[2] <= v[0] || v[3] <= v[1]) {
+      error = "--area " + value + " is empty: B must be greater than T, and R greater than L";
       return -1;
     }
     o.hasArea = true;
@@ -140,6 +155,10 @@ bool parseOptions(const std::vector<std::string>& args, HostOptions& o, std::str
     i += static_cast<size_t>(taken);
   }
   if (o.command == HostCommand::Help) return true;
+  if (o.resource && (words.empty() || words[0] != "about")) {
+    error = "--resource goes with about";
+    return false;
+  }
   if (words.empty()) {
     error = "no command given (about, list, run or repeat)";
     return false;
@@ -182,21 +201,24 @@ bool parseOptions(const std::vector<std::string>& args, HostOptions& o, std::str
 
 std::string usageText() {
   return "usage:\n"
-         "  patchwerk-host [options] about\n"
-         "  patchwerk-host [options] list            the plug-in's descriptive resource\n"
+         "  patchwerk-host [options] about           the about box\n"
+         "  patchwerk-host [options] about --resource  the plug-in's descriptive resource\n"
+         "  patchwerk-host [options] list            the collections and their patterns\n"
          "  patchwerk-host [options] run IN OUT [IN OUT ...]\n"
          "      parameters, prepare, start (dialog), finish on the first pair;\n"
          "      prepare, start, finish on every further pair\n"
          "  patchwerk-host [options] repeat IN OUT  prepare, start, finish only\n"
          "options:\n"
          "  --plugin PATH       the plug-in (default: Patchwerk.qpf beside the host)\n"
-         "  --area T,L,B,R      the filter area (default: the whole image)\n"
+         "  --area T,L,B,R      the filter area, not empty (default: the whole image)\n"
          "  --planes N          planes of the image buffer, 1 to 16 (default: from the image)\n"
          "  --color R,G,B       the host colour (default 0,0,0)\n"
          "  --trace FILE        one line per selector and host service call\n"
          "  --stop-after N      ask the plug-in to stop before strip N+1\n"
          "  --fail-fetch N,CODE the N-th fetchAreas call returns CODE\n"
          "  --time              print filter-seconds=X (the filter phases alone; also per\n"
-         "                      pair, and the dialog's opening time) on stderr\n" +
+         "                      pair, and the dialog's opening time) on stderr\n"
+         "  --display-path TRANSLATED|SHOWN\n"
+         "                      messages show the path TRANSLATED as SHOWN (for a launcher)\n" +
          dialogOptionsUsage();
 }

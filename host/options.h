@@ -2,7 +2,7 @@
 #define PATCHWERK_HOST_OPTIONS_H
 // The host's command line:
 //
-//   patchwerk-host [options] about
+//   patchwerk-host [options] about [--resource]
 //   patchwerk-host [options] list
 //   patchwerk-host [options] run IN OUT [IN OUT ...]
 //   patchwerk-host [options] repeat IN OUT
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/dialog_hook.h"
+#include "host/messages.h"
 #include "support/rect16.h"
 
 enum class HostCommand { None, Help, About, List, Run, Repeat };
@@ -28,7 +29,7 @@ struct HostOptions {
   HostCommand command = HostCommand::None;
   std::vector<ImagePair> pairs;
   std::string pluginPath;       // --plugin; empty: Patchwerk.qpf beside the host
-  bool hasArea = false;         // --area T,L,B,R; without it the whole image
+  bool hasArea = false;         // --area T,L,B,R (not empty); without it the whole image
   Rect16 area = {0, 0, 0, 0};
   int32_t planes = 0;           // --planes N; 0: from the image
   uint8_t color[3] = {0, 0, 0}; // --color R,G,B: the host colour
@@ -37,6 +38,8 @@ struct HostOptions {
   int32_t failFetchCall = 0;    // --fail-fetch N,CODE: the N-th fetchAreas gives CODE
   int16_t failFetchCode = 0;
   bool time = false;            // --time
+  bool resource = false;        // about --resource: the descriptive resource, no dialog
+  std::vector<DisplayPath> displayPaths;  // --display-path TRANSLATED|SHOWN, any number
   DialogOptions dialog;         // the dialog driver's own options
 };
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "host/messages.h"
+
 namespace {
 
 double secondsNow() {
@@ -18,14 +20,19 @@ void closeProgressLine(HostServiceState& services) {
 }
 
 int failure(const std::string& message) {
-  std::fprintf(stderr, "patchwerk-host: %s\n", message.c_str());
+  printError(message);
   return kExitFailure;
 }
 
-int reportResult(HostSession& session, int16_t result) {
-  if (!session.services.refusal.empty())
-    std::fprintf(stderr, "patchwerk-host: %s\n", session.services.refusal.c_str());
-  std::printf("result: %d\n", result);
+int reportResult(HostSession& session, int16_t result, bool dialogShown) {
+  const HostServiceState& s = session.services;
+  if (!s.refusal.empty()) printError(s.refusal);
+  ResultContext context;
+  context.dialogShown = dialogShown;
+  context.stopAsked = s.stopAfter >= 0 && s.testAbortCalls > s.stopAfter;
+  context.failedOnRequest =
+      s.failFetchCall > 0 && s.fetchCalls >= s.failFetchCall && result == s.failFetchCode;
+  std::printf("result: %s\n", resultInWords(result, context).c_str());
   std::fflush(stdout);
   return kExitResult;
 }
@@ -112,7 +119,7 @@ int runPair(HostSession& session, const HostOptions& options, const ImagePair& p
   closeProgressLine(session.services);
   session.services.image = nullptr;
   if (!driverError.empty()) return failure(driverError);
-  if (result != 0) return reportResult(session, result);
+  if (result != 0) return reportResult(session, result, options.command == HostCommand::Run);
   if (!saveImage(pair.output, image, error)) return failure(error);
   return kExitOk;
 }
@@ -138,7 +145,7 @@ int runAbout(HostSession& session, const HostOptions& options) {
   std::string driverError;
   int16_t result = callWithDialog(session, record, FILTER_ABOUT, run, driverError);
   if (!driverError.empty()) return failure(driverError);
-  return result == 0 ? kExitOk : reportResult(session, result);
+  return result == 0 ? kExitOk : reportResult(session, result, true);
 }
 
 int runPairs(HostSession& session, const HostOptions& options) {

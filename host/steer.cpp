@@ -2,40 +2,42 @@
 // --generate, --mix and --accept steer the plug-in's dialog from a second
 // thread with real input (host/steer_driver.h), in this order, just as a user
 // would choose the drop-down item, click the list item, press the size radio,
-// click "&G" (with Shift for the mixed pattern) and press "&Füllen".
+// click "&G" (with Shift for the mixed pattern) and press "&Füllen". Each of
+// those is a step (host/steer_steps.h): an input and the effect it must show,
+// given again when it was lost.
+//
+// With --accept nobody watches the screen, so the driver answers for the
+// user: a window that nobody asked for (a message box, a name dialog, the
+// open-file dialog) is reported with its caption and text and answered No,
+// Cancel or OK, in that order of preference; the dialog is then cancelled and
+// the run fails without writing its output. A watchdog ends a run whose
+// dialog has not closed after a generous time.
+#include <atomic>
 #include <string>
 #include <thread>
 
 #include "host/dialog_hook.h"
+#include "host/messages.h"
 #include "host/options.h"
+#include "host/run.h"
 #include "host/steer_driver.h"
+#include "host/steer_steps.h"
 #include "host/win_text.h"
 #include "ui/control_ids.h"
 
 namespace {
 
 constexpr int kOpenTimeoutMs = 30000;
-
-// The dialog's texts are Windows-1252; the command line is UTF-8.
-bool toWindows1252(const std::string& utf8, std::string& text) {
-  const std::wstring wide = widen(utf8);
-  if (wide.empty()) {
-    text.clear();
-    return utf8.empty();
-  }
-  BOOL lost = FALSE;
-  const int n = WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, wide.c_str(),
-                                    static_cast<int>(wide.size()), nullptr, 0, nullptr, &lost);
-  text.assign(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, wide.c_str(), static_cast<int>(wide.size()),
-                      &text[0], n, nullptr, &lost);
-  return n > 0 && !lost;
-}
 constexpr int kCloseTimeoutMs = 15000;
+// Far beyond the opening, steering and closing of a dialog on thousands of
+// patterns; only a dialog that no input reaches any more gets there.
+constexpr int kWatchdogMs = 180000;
 
 struct Steering {
   std::thread thread;
   std::string error;
+  std::atomic<bool> selectorReturned{false};
+  Watchdog* watchdog = nullptr;
 };
 
 bool wantsSteering(const DialogOptions& o) {
@@ -43,91 +45,214 @@ bool wantsSteering(const DialogOptions& o) {
          o.mix;
 }
 
-// Clicks "&G" with the modifiers and checks that a pattern was added.
-std::string generate(HWND dialog, unsigned modifiers, const std::string& option) {
-  const size_t before = readList(dialog, IDC_PATTERN_LIST).items.size();
-  if (!clickControlWith(dialog, IDC_GENERATE, modifiers) || !settle(dialog))
-    return option + ": could not press \"&G\"";
-  if (readList(dialog, IDC_PATTERN_LIST).items.size() != before + 1)
-    return option + ": no pattern was added (the colour table has no colours?)";
-  return std::string();
+bool closed(HWND window) { return !IsWindow(window) || !IsWindowVisible(window); }
+
+constexpr char kStrayCameUp[] = "a window nobody asked for came up, so the dialog was cancelled";
+
+// Reports a window that nobody asked for and answers it the safe way.
+void answerStray(HWND window, const char* what = "a window nobody asked for") {
+  const int answer = GetDlgItem(window, IDNO)       ? IDNO
+                     : GetDlgItem(window, IDCANCEL) ? IDCANCEL
+                                                    : IDOK;
+  const std::string text = messageBoxText(window);
+  std::string report = std::string(what) + ": \"" + fromWindows1252(windowText(window)) + "\"" +
+                       (text.empty() ? "" : ": " + fromWindows1252(text)) + " (answered " +
+                       (answer == IDNO       ? "No"
+                        : answer == IDCANCEL ? "Cancel"
+                                             : "OK") +
+                       ")";
+  printError(report);
+  if (!pressButtonSurely(window, answer)) PostMessageA(window, WM_CLOSE, 0, 0);
 }
 
-// Leaves the dialog with "Abbrechen", answering a question to save with No,
-// so that a failed steering does not leave the host waiting for a user.
-void cancelDialog(HWND dialog) {
-  if (!IsWindow(dialog)) return;
-  clickControl(dialog, IDCANCEL);
-  if (waitUntilGone(dialog, 2000)) return;
-  if (HWND box = waitForMessageBox(2000)) {
-    if (!pressButton(box, IDNO)) pressButton(box, IDOK);
+// Every stray window over `dialog` answered, each reported on stderr; false
+// when there was none.
+bool answerStrays(HWND dialog, HWND alsoExpected = nullptr,
+                  const char* what = "a window nobody asked for") {
+  bool any = false;
+  for (int n = 0; n < 20; ++n) {
+    HWND stray = findOtherDialog(dialog, alsoExpected);
+    if (!stray) break;
+    answerStray(stray, what);
+    any = true;
   }
-  waitUntilGone(dialog, kCloseTimeoutMs);
+  return any;
 }
 
-// "&Füllen", and what to do when a message box answers instead of the dialog
-// closing (a collection that could not be saved).
-std::string accept(HWND dialog) {
-  if (!clickControl(dialog, IDOK)) return "could not press the fill button";
-  for (int waited = 0; waited < kCloseTimeoutMs; waited += 50) {
-    if (!IsWindow(dialog) || !IsWindowVisible(dialog)) return std::string();
-    if (HWND box = waitForMessageBox(0)) {
-      std::string text = messageBoxText(box);
-      pressButton(box, IDOK);
-      cancelDialog(dialog);
-      return "the dialog did not close: " + text;
+StepWatch watchOf(HWND dialog, bool answering, HWND alsoExpected = nullptr) {
+  StepWatch watch;
+  watch.busy = [dialog] { return !settle(dialog, 100); };
+  if (answering)
+    watch.stray = [dialog, alsoExpected] {
+      return std::string(answerStrays(dialog, alsoExpected) ? kStrayCameUp : "");
+    };
+  return watch;
+}
+
+// Leaves the dialog with "Abbrechen", answering every question No, so that a
+// failed steering does not leave the host waiting for a user. The press is
+// real input at first, then the button's command sent as its click would.
+constexpr char kWhileCancelling[] = "while cancelling the dialog";
+bool cancelDialog(HWND dialog) {
+  for (int attempt = 0; attempt < 3 && !closed(dialog); ++attempt) {
+    answerStrays(dialog, nullptr, kWhileCancelling);
+    if (attempt < 2)
+      clickControl(dialog, IDCANCEL);
+    else
+      PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+    for (int waited = 0; waited < 3000 && !closed(dialog); waited += 20) {
+      if (answerStrays(dialog, nullptr, kWhileCancelling)) waited = 0;
+      Sleep(20);
     }
-    Sleep(50);
   }
-  return "the dialog did not close";
+  return closed(dialog);
 }
 
-std::string steerMainDialog(const DialogOptions& o) {
-  HWND dialog = waitForMainDialog(kOpenTimeoutMs);
-  if (!dialog) return "the dialog did not open";
-  if (!attachDriver(dialog)) return "could not watch the dialog's input";
+// The main dialog once it is shown. Windows that come first (a message box
+// of the dialog's initialisation) are answered when answering, and their
+// error set. 0 when the start selector returned without a dialog.
+HWND awaitMainDialog(Steering& steering, bool answering, std::string& error) {
+  for (int waited = 0; waited < kOpenTimeoutMs; waited += 10) {
+    if (HWND dialog = findMainDialog()) return dialog;
+    if (steering.selectorReturned) return nullptr;
+    if (answering) {
+      HWND stray = findOtherDialog(nullptr);
+      // The main dialog itself may have been shown just now.
+      if (stray && !GetDlgItem(stray, IDC_GRID)) {
+        attachDriver(stray);  // the dialog's thread: the answer can be real input
+        answerStray(stray);
+        error = kStrayCameUp;
+      }
+    }
+    Sleep(10);
+  }
+  return nullptr;
+}
+
+//--- the steps ------------------------------------------------------------------
+
+// What the steps look up on the way; the steps refer to it.
+struct Plan {
+  HWND dialog;
+  int collection = -1;
+  int pattern = -1;
+  size_t patternsBefore = 0;  // before "&G"
+};
+
+void closeDropDown(HWND dialog, int comboId) {
+  if (SendDlgItemMessageA(dialog, comboId, CB_GETDROPPEDSTATE, 0, 0)) pressKey(dialog, VK_ESCAPE);
+}
+
+SteerStep chooseCollection(Plan& plan, const std::string& name) {
+  const std::string shown = fromWindows1252(name);
+  return {"choose the collection '" + shown + "'",
+          [&plan, name, shown] {
+            const int item = findComboItem(plan.dialog, IDC_COLLECTION_COMBO, name);
+            // The last four items are commands, not collections.
+            const int collections =
+                static_cast<int>(readCombo(plan.dialog, IDC_COLLECTION_COMBO).items.size()) - 4;
+            if (item < 0 || item >= collections) return "no collection named '" + shown + "'";
+            plan.collection = item;
+            return std::string();
+          },
+          [&plan] {
+            closeDropDown(plan.dialog, IDC_COLLECTION_COMBO);
+            return chooseComboItem(plan.dialog, IDC_COLLECTION_COMBO, plan.collection);
+          },
+          [&plan] {
+            return readCombo(plan.dialog, IDC_COLLECTION_COMBO).selected == plan.collection &&
+                   !SendDlgItemMessageA(plan.dialog, IDC_COLLECTION_COMBO, CB_GETDROPPEDSTATE, 0,
+                                        0);
+          }};
+}
+
+SteerStep selectPattern(Plan& plan, const std::string& name) {
+  const std::string shown = fromWindows1252(name);
+  return {"select the pattern '" + shown + "'",
+          [&plan, name, shown] {
+            settle(plan.dialog);  // the list of a collection just chosen is filled by then
+            plan.pattern = findListItem(plan.dialog, IDC_PATTERN_LIST, name);
+            return plan.pattern < 0 ? "no pattern named '" + shown + "'" : std::string();
+          },
+          [&plan] { return clickListItem(plan.dialog, IDC_PATTERN_LIST, plan.pattern); },
+          [&plan] {
+            return SendDlgItemMessageA(plan.dialog, IDC_PATTERN_LIST, LB_GETSEL,
+                                       static_cast<WPARAM>(plan.pattern), 0) > 0;
+          }};
+}
+
+SteerStep chooseSize(Plan& plan, int size) {
+  const int radio = IDC_SIZE_2X2 + size - 2;
+  return {
+      "press the size radio " + std::to_string(size), nullptr,
+      [&plan, radio] { return clickControl(plan.dialog, radio); },
+      [&plan, radio] { return checkedRadio(plan.dialog, IDC_SIZE_2X2, IDC_SIZE_8X8) == radio; }};
+}
+
+// "&G" adds one pattern, also when it was given again after a lost click;
+// a colour table without colours adds none.
+SteerStep pressGenerate(Plan& plan, unsigned modifiers, const std::string& option) {
+  return {option + ": press \"&G\"" + (modifiers & MOD_SHIFT_KEY ? " with Shift" : "") +
+              " (no pattern was added: has the colour table no colours?)",
+          [&plan] {
+            plan.patternsBefore = readList(plan.dialog, IDC_PATTERN_LIST).items.size();
+            return std::string();
+          },
+          [&plan, modifiers] { return clickControlWith(plan.dialog, IDC_GENERATE, modifiers); },
+          [&plan] {
+            return readList(plan.dialog, IDC_PATTERN_LIST).items.size() == plan.patternsBefore + 1;
+          }};
+}
+
+SteerStep pressFill(Plan& plan) {
+  return {"press \"F\xC3\xBCllen\"", nullptr, [&plan] { return clickControl(plan.dialog, IDOK); },
+          [&plan] { return closed(plan.dialog); }};
+}
+
+std::string steerMainDialog(Steering& steering, const DialogOptions& o) {
   std::string error;
-  settle(dialog);
-  if (!o.collection.empty()) {
-    const int item = findComboItem(dialog, IDC_COLLECTION_COMBO, o.collection);
-    const int collections =
-        static_cast<int>(readCombo(dialog, IDC_COLLECTION_COMBO).items.size()) - 4;
-    if (item < 0 || item >= collections)
-      error = "no collection named '" + o.collection + "'";
-    else if (!chooseComboItem(dialog, IDC_COLLECTION_COMBO, item) || !settle(dialog))
-      error = "could not choose the collection '" + o.collection + "'";
+  Plan plan;
+  plan.dialog = awaitMainDialog(steering, o.accept, error);
+  if (!plan.dialog) {
+    if (error.empty() && !steering.selectorReturned) error = "the dialog did not open";
+    return error;
   }
-  if (error.empty() && !o.select.empty()) {
-    const int item = findListItem(dialog, IDC_PATTERN_LIST, o.select);
-    if (item < 0)
-      error = "no pattern named '" + o.select + "'";
-    else if (!clickListItem(dialog, IDC_PATTERN_LIST, item))
-      error = "could not select the pattern '" + o.select + "'";
+  if (!attachDriver(plan.dialog)) error = "could not watch the dialog's input";
+  if (error.empty()) {
+    settle(plan.dialog);
+    std::vector<SteerStep> steps;
+    if (!o.collection.empty()) steps.push_back(chooseCollection(plan, o.collection));
+    if (!o.select.empty()) steps.push_back(selectPattern(plan, o.select));
+    if (o.size != 0) steps.push_back(chooseSize(plan, o.size));
+    if (o.generate) steps.push_back(pressGenerate(plan, MOD_NONE_KEY, "--generate"));
+    if (o.mix) steps.push_back(pressGenerate(plan, MOD_SHIFT_KEY, "--mix"));
+    if (o.accept) steps.push_back(pressFill(plan));
+    error = runSteps(steps, watchOf(plan.dialog, o.accept));
   }
-  if (error.empty() && o.size != 0) {
-    const int radio = IDC_SIZE_2X2 + o.size - 2;
-    if (!clickControl(dialog, radio) || !settle(dialog) ||
-        checkedRadio(dialog, IDC_SIZE_2X2, IDC_SIZE_8X8) != radio)
-      error = "could not choose the size " + std::to_string(o.size);
-  }
-  if (error.empty() && o.generate) error = generate(dialog, MOD_NONE_KEY, "--generate");
-  if (error.empty() && o.mix) error = generate(dialog, MOD_SHIFT_KEY, "--mix");
-  if (!error.empty()) {
-    if (o.accept) cancelDialog(dialog);
-  } else if (o.accept) {
-    error = accept(dialog);
-  }
+  if (!error.empty() && o.accept && !cancelDialog(plan.dialog))
+    error += "; the dialog could not be cancelled";
+  if (closed(plan.dialog)) disarmWatchdog(steering.watchdog);
   detachDriver();
   return error;
 }
 
-std::string steerAboutBox() {
-  HWND box = waitForMessageBox(kOpenTimeoutMs);
-  if (!box) return "the about box did not open";
+std::string steerAboutBox(Steering& steering) {
+  HWND box = nullptr;
+  for (int waited = 0; !box && waited < kOpenTimeoutMs && !steering.selectorReturned;
+       waited += 10) {
+    box = waitForMessageBox(0);
+    if (!box) Sleep(10);
+  }
+  if (!box) return steering.selectorReturned ? std::string() : "the about box did not open";
   if (!attachDriver(box)) return "could not watch the about box's input";
-  std::string error;
-  if (!pressButton(box, IDOK) || !waitUntilGone(box, kCloseTimeoutMs))
+  std::string error =
+      runSteps({{"press OK in the about box", nullptr, [box] { return clickControl(box, IDOK); },
+                 [box] { return closed(box); }}},
+               watchOf(box, true));
+  if (!closed(box) && !pressButtonSurely(box, IDOK, kCloseTimeoutMs))
     error = "the about box did not close";
+  if (closed(box)) disarmWatchdog(steering.watchdog);
   detachDriver();
   return error;
 }
@@ -174,7 +299,8 @@ std::string dialogOptionsUsage() {
          "  --generate         then press \"&G\" (a checkerboard for the host colour)\n"
          "  --mix              then Shift+click \"&G\": a pattern of the chosen size that\n"
          "                     mixes the table's colours to match the host colour\n"
-         "  --accept           then press \"F\xC3\xBCllen\" (close the about box)\n";
+         "  --accept           then press \"F\xC3\xBCllen\" (close the about box); a window\n"
+         "                     nobody asked for is answered No or Cancel, and the run fails\n";
 }
 
 int beforeDialog(DialogRun& run, std::string& error) {
@@ -183,16 +309,25 @@ int beforeDialog(DialogRun& run, std::string& error) {
   if (run.kind == DialogKind::About && !o.accept) return 0;
   auto* steering = new Steering;
   run.driverState = steering;
+  if (o.accept)
+    steering->watchdog =
+        startWatchdog(kWatchdogMs,
+                      "the dialog did not close within " + std::to_string(kWatchdogMs / 1000) +
+                          " seconds: the run was given up",
+                      kExitFailure);
   const bool about = run.kind == DialogKind::About;
-  steering->thread = std::thread(
-      [steering, o, about] { steering->error = about ? steerAboutBox() : steerMainDialog(o); });
+  steering->thread = std::thread([steering, o, about] {
+    steering->error = about ? steerAboutBox(*steering) : steerMainDialog(*steering, o);
+  });
   return 0;
 }
 
 int afterDialog(DialogRun& run, int16_t, std::string& error) {
   auto* steering = static_cast<Steering*>(run.driverState);
   if (!steering) return 0;
+  steering->selectorReturned = true;
   steering->thread.join();
+  stopWatchdog(steering->watchdog);
   error = steering->error;
   delete steering;
   run.driverState = nullptr;

@@ -226,6 +226,30 @@ bool waitUntilGone(HWND window, int timeoutMs) {
   return true;
 }
 
+namespace {
+struct OtherSearch {
+  HWND except[2];
+  HWND found;
+};
+BOOL CALLBACK visitOther(HWND window, LPARAM context) {
+  auto* search = reinterpret_cast<OtherSearch*>(context);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process != GetCurrentProcessId() || window == search->except[0] ||
+      window == search->except[1] || !IsWindowVisible(window) || !IsWindowEnabled(window) ||
+      !isDialogClass(window))
+    return TRUE;
+  search->found = window;
+  return FALSE;
+}
+}  // namespace
+
+HWND findOtherDialog(HWND except, HWND alsoExcept) {
+  OtherSearch search = {{except, alsoExcept}, nullptr};
+  EnumWindows(visitOther, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 //--- input ------------------------------------------------------------------------
 
 bool attachDriver(HWND dialog) {
@@ -426,6 +450,19 @@ bool enterName(HWND nameDialog, const char* text) {
 bool pressButton(HWND dialog, int buttonId) {
   if (!GetDlgItem(dialog, buttonId)) return false;
   return clickControl(dialog, buttonId);
+}
+
+bool pressButtonSurely(HWND dialog, int buttonId, int timeoutMs) {
+  HWND button = GetDlgItem(dialog, buttonId);
+  if (!button) return false;
+  // A window of another thread than the hooked one takes no waited input.
+  if (GetWindowThreadProcessId(dialog, nullptr) == hookedThread && hook) {
+    clickControl(dialog, buttonId);
+    if (waitUntilGone(dialog, timeoutMs)) return true;
+  }
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED),
+               reinterpret_cast<LPARAM>(button));
+  return waitUntilGone(dialog, timeoutMs);
 }
 
 bool chooseComboItem(HWND dialog, int comboId, int index) {

@@ -29,6 +29,10 @@ HWND waitForMainDialog(int timeoutMs);
 HWND waitForNameDialog(int timeoutMs);
 HWND waitForMessageBox(int timeoutMs);
 bool waitUntilGone(HWND window, int timeoutMs);
+// Any other visible, enabled dialog-class window of this process (a message
+// box, a name dialog, a common dialog): one that is not `except` and not
+// `alsoExcept`; 0 when there is none.
+HWND findOtherDialog(HWND except, HWND alsoExcept = nullptr);
 
 //--- input ----------------------------------------------------------------------
 
@@ -70,6 +74,10 @@ bool typeText(HWND window, const char* text);
 bool enterName(HWND nameDialog, const char* text);
 // Presses a button of a dialog or message box (IDOK, IDCANCEL, IDYES, IDNO).
 bool pressButton(HWND dialog, int buttonId);
+// Presses the button with real input and, when the window is still there
+// after a while, sends the button's command as its click would. True when
+// the window has gone.
+bool pressButtonSurely(HWND dialog, int buttonId, int timeoutMs = 2000);
 
 // Opens a drop-down by a click and chooses item `index` by a click on it (the
 // list's scroll arrows first bring it into view).

@@ -19,3 +19,25 @@ std::string narrow(const std::wstring& wide) {
                       nullptr);
   return utf8;
 }
+
+bool toWindows1252(const std::string& utf8, std::string& text) {
+  const std::wstring wide = widen(utf8);
+  text.clear();
+  if (wide.empty()) return utf8.empty();
+  BOOL lost = FALSE;
+  const int n = WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, wide.c_str(),
+                                    static_cast<int>(wide.size()), nullptr, 0, nullptr, &lost);
+  text.assign(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, wide.c_str(), static_cast<int>(wide.size()),
+                      &text[0], n, nullptr, &lost);
+  return n > 0 && !lost;
+}
+
+std::string fromWindows1252(const std::string& text) {
+  if (text.empty()) return std::string();
+  const int n =
+      MultiByteToWideChar(1252, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(1252, 0, text.data(), static_cast<int>(text.size()), &wide[0], n);
+  return narrow(wide);
+}

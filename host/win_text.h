@@ -6,5 +6,9 @@
 
 std::wstring widen(const std::string& utf8);
 std::string narrow(const std::wstring& wide);
+// The plug-in's texts are Windows-1252. False when a character has no
+// Windows-1252 form.
+bool toWindows1252(const std::string& utf8, std::string& text);
+std::string fromWindows1252(const std::string& text);
 
 #endif

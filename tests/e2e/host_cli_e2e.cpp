@@ -3,24 +3,94 @@
 // generation in one command: --size, --mix and --generate.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 #include "tests/e2e/e2e_support.h"
 
 namespace {
 
-int runHost(const std::string& arguments) {
+// Runs the host to its end (a minute at most) and returns its exit status;
+// its stderr goes into *errors when given. -1 when it could not start or did
+// not end.
+int runHost(const std::string& arguments, std::string* errors = nullptr) {
   std::string line = "\"" + hostProgram + "\" " + arguments;
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
+  std::string errorFile;
+  HANDLE errorHandle = INVALID_HANDLE_VALUE;
+  if (errors) {
+    errorFile = newTempFolder("stderr") + "\\stderr.txt";
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    errorHandle = CreateFileA(errorFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                              CREATE_ALWAYS, 0, nullptr);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = errorHandle;
+  }
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process))
-    return -1;
-  WaitForSingleObject(process.hProcess, 120000);
+  const BOOL started = CreateProcessA(nullptr, &line[0], nullptr, nullptr, errors != nullptr, 0,
+                                      nullptr, nullptr, &startup, &process);
+  if (errorHandle != INVALID_HANDLE_VALUE) CloseHandle(errorHandle);
+  if (!started) return -1;
+  const bool ended = WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(process.hProcess, 99);
   DWORD code = 0;
   GetExitCodeProcess(process.hProcess, &code);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  return static_cast<int>(code);
+  if (errors) {
+    const std::vector<uint8_t> bytes = readWholeFile(errorFile);
+    errors->assign(bytes.begin(), bytes.end());
+  }
+  return ended ? static_cast<int>(code) : -1;
+}
+
+// With --accept nobody is there to answer: a window that nobody asked for is
+// reported with its caption and text, answered, the dialog cancelled, and the
+// run ends with status 3 having written no image.
+TEST(HostCommandLine, AcceptAnswersWindowsNobodyAskedForAndFails) {
+  struct Case {
+    const char* tag;
+    std::function<void(const std::string& folder)> prepare;
+    const char* reported;
+  } cases[] = {
+      {"newer",
+       [](const std::string& folder) {
+         CreateDirectoryA((folder + "\\Patchwerk -Sammlungen").c_str(), nullptr);
+         // Version 16: the reader shows its version message.
+         FILE* f = std::fopen((folder + "\\Patchwerk -Sammlungen\\Neu.col").c_str(), "wb");
+         std::fwrite("\0\0\0\x10", 1, 4, f);
+         std::fclose(f);
+       },
+       "\"FEHLER\": Falsche Versionsnummer in der Sammlungsdatei (Neu.col) (answered OK)"},
+      {"nofolder",
+       [](const std::string& folder) {
+         // A file where the collections folder should be: no default collection.
+         FILE* f = std::fopen((folder + "\\Patchwerk -Sammlungen").c_str(), "wb");
+         std::fclose(f);
+       },
+       "\"FEHLER\": Standardsammlung konnte nicht erstellt werden (answered OK)"},
+  };
+  for (const Case& c : cases) {
+    const std::string folder = newTempFolder(c.tag);
+    const std::string plugin = folder + "\\Patchwerk.qpf";
+    ASSERT_TRUE(CopyFileA(builtPlugin.c_str(), plugin.c_str(), FALSE));
+    c.prepare(folder);
+    const std::string in = writeInputImage(folder, 5, 4, 0x804020);
+    const std::string out = folder + "\\out.png";
+    std::string errors;
+    EXPECT_EQ(
+        runHost("run \"" + in + "\" \"" + out + "\" --accept --plugin \"" + plugin + "\"", &errors),
+        3)
+        << c.tag << ": " << errors;
+    EXPECT_NE(errors.find(std::string("a window nobody asked for: ") + c.reported),
+              std::string::npos)
+        << c.tag << ": " << errors;
+    EXPECT_NE(errors.find("so the dialog was cancelled"), std::string::npos) << errors;
+    EXPECT_FALSE(fileExists(out)) << c.tag;
+  }
 }
 
 // A new user's plug-in folder with the built plug-in, and an input image.

@@ -25,6 +25,21 @@ bool sameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// The host's owner window is centred on the screen, and the dialog over it,
+// so the whole dialog is on the screen.
+TEST_F(Layout, TheDialogOpensWhollyOnTheScreen) {
+  RECT shown = {};
+  runDialog(plugin, in, out, [&](HWND dialog) {
+    shown = windowRect(dialog);
+    EXPECT_TRUE(clickControl(dialog, IDOK));
+  });
+  EXPECT_GT(shown.right - shown.left, 0);
+  EXPECT_GE(shown.left, 0);
+  EXPECT_GE(shown.top, 0);
+  EXPECT_LE(shown.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_LE(shown.bottom, GetSystemMetrics(SM_CYSCREEN));
+}
+
 TEST_F(Layout, ToggleTwiceRestoresTheExactSizeAndPlace) {
   runDialog(plugin, in, out, [&](HWND dialog) {
     const RECT open = windowRect(dialog);
@@ -70,7 +85,8 @@ TEST_F(Layout, DropDownsOpenUpToFifteenItemsHigh) {
   for (int i = 0; i < 40; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "\\Sammlung %02d.col", i);
-    ASSERT_TRUE(writeCollectionFile(collectionsFolder(plugin) + name, {plainPattern("Muster", 2, i)}));
+    ASSERT_TRUE(
+        writeCollectionFile(collectionsFolder(plugin) + name, {plainPattern("Muster", 2, i)}));
   }
   runDialog(plugin, in, out, [&](HWND dialog) {
     EXPECT_EQ(readCombo(dialog, IDC_COLLECTION_COMBO).items.size(), 44u);
