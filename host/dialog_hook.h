@@ -1,9 +1,8 @@
 #ifndef PATCHWERK_HOST_DIALOG_HOOK_H
 #define PATCHWERK_HOST_DIALOG_HOOK_H
 // The extension point for a driver that steers the plug-in's modal dialogs
-// with real input (a second thread, host/steer*.cpp). The host calls these
-// functions; when no host/steer*.cpp exists it links host/no_dialog_driver.cpp,
-// which knows no options and does nothing around a dialog.
+// with real input (a second thread, host/steer.cpp). The host calls these
+// functions.
 //
 // A driver
 //   - adds its fields to DialogOptions below and parses them in
