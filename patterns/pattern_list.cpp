@@ -16,7 +16,9 @@
 
 // The list is not a sorted list box: after each change the array is sorted
 // and the items that changed are put where the array has their records;
-// mirrorPatternList then follows what the unstable sort did to equal names.
+// where names compare equal, mirrorPatternList then follows what the
+// unstable sort did to them. With all names different (the sort proves it)
+// the items are already in step and the list is not read back.
 // Every block is had before anything changes, so a failed allocation leaves
 // the array, the list and the clipboard as they were.
 
@@ -76,9 +78,9 @@ ResultCode addPattern(Port& dialog, EditorState& state, const uint8_t* name) {
   state.patternCount = count + 1;
   const int32_t id = record.id;
 
-  sortPatterns(state);
+  const bool distinct = sortPatterns(state);
   insertItem(dialog, state, positionOf(state, id));
-  mirrorPatternList(dialog, state);
+  if (!distinct) mirrorPatternList(dialog, state);
   selectOnlyItem(dialog, positionOf(state, id));
   refreshCurrentPattern(state);
   markDirty(state);
@@ -167,15 +169,16 @@ ResultCode renameSelectedPattern(Port& dialog, EditorState& state) {
     }
     record = findRecordById(&state, id);
   }
+  bool distinct;
   if (renamed) {
     copyPStringMax(record->name, name, kMaxNameLength);
     listSend(dialog, LBM_DELETESTRING, static_cast<uintptr_t>(positionOf(state, id)));
-    sortPatterns(state);
+    distinct = sortPatterns(state);
     insertItem(dialog, state, positionOf(state, id));
   } else {
-    sortPatterns(state);
+    distinct = sortPatterns(state);
   }
-  mirrorPatternList(dialog, state);
+  if (!distinct) mirrorPatternList(dialog, state);
   selectOnlyItem(dialog, positionOf(state, id));
   refreshCurrentPattern(state);
   invalidateControl(dialog, IDC_PATTERN_LIST);
@@ -247,8 +250,7 @@ ResultCode deleteSelectedPatterns(Port& dialog, EditorState& state) {
     invalidateControl(dialog, IDC_GRID);
     return RESULT_OK;
   }
-  sortPatterns(state);
-  mirrorPatternList(dialog, state);
+  if (!sortPatterns(state)) mirrorPatternList(dialog, state);
   refreshCurrentPattern(state);
 
   const int m = listCount(dialog);
@@ -293,13 +295,13 @@ ResultCode pastePatterns(Port& dialog, EditorState& state) {
   }
   const int32_t lastId = state.nextId;
 
-  sortPatterns(state);
+  const bool distinct = sortPatterns(state);
   for (int32_t k = 0; k < state.patternCount; ++k) {
     if (state.patterns[k].id < firstId) continue;
     insertItem(dialog, state, k);
     listSend(dialog, LBM_SETSEL, 1, k);
   }
-  mirrorPatternList(dialog, state);
+  if (!distinct) mirrorPatternList(dialog, state);
   listSend(dialog, LBM_SETCARETINDEX, static_cast<uintptr_t>(positionOf(state, lastId)));
   refreshCurrentPattern(state);
   invalidateControl(dialog, IDC_PATTERN_LIST);

@@ -179,11 +179,12 @@ bool sortDistinctNames(PatternRecord* records, int32_t count) {
 
 }  // namespace
 
-void sortPatterns(EditorState& state) {
-  if (!state.patterns || state.patternCount < 2) return;
-  if (sortDistinctNames(state.patterns, state.patternCount)) return;
+bool sortPatterns(EditorState& state) {
+  if (!state.patterns || state.patternCount < 2) return true;
+  if (sortDistinctNames(state.patterns, state.patternCount)) return true;
   sortRecords(state.patterns, static_cast<uint32_t>(state.patternCount), sizeof(PatternRecord),
               comparePatternNames, reinterpret_cast<uintptr_t>(&state));
+  return false;
 }
 
 void mirrorPatternList(Port& dialog, EditorState& state) {
