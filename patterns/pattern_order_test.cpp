@@ -58,6 +58,12 @@ std::vector<Case> cases() {
   added = numbered(300);
   for (int k = 0; k < 12; ++k) added.push_back("Muster 0" + std::to_string(k * 20) + "x");
   all.push_back({"in order, twelve more at the end", added, 0, true});
+  added = numbered(300);
+  for (int k = 0; k < 40; ++k) added.push_back("Muster 0" + std::to_string(299 - k * 7) + "y");
+  all.push_back({"in order, forty more at the end", added, 0, true});
+  all.push_back({"in order, forty more, no block to sort them in", added, 1, false});
+  added.push_back("MUSTER 0250Y");
+  all.push_back({"in order, forty-one more, two of them equal", added, 0, false});
   std::vector<std::string> renamed = numbered(300);
   renamed[40] = "Muster 0250b";
   all.push_back({"in order but one renamed", renamed, 0, true});
