@@ -1,7 +1,8 @@
 // The fill benchmark with a plain clock, for the 32-bit build under Wine
 // (there is no Google Benchmark for mingw): the same cases, yardsticks and
 // ratio lines as fill_bench (bench/fill_cases.h). Each case is the best of
-// its runs (5, or --runs N), after one untimed run.
+// its runs (5, or --runs N), after one untimed run; before each run the
+// image is written with streaming stores, untimed.
 //
 //   fill_bench_plain.exe [--tiny] [--runs N] [--area WxH --planes N --size N]
 #include <chrono>
@@ -33,6 +34,9 @@ int main(int argc, char** argv) {
     // Round by round, so that a slow moment of the machine hits every case.
     for (int run = 0; run < runs; ++run)
       for (const fillbench::Timed& t : group->timed) {
+        // Every case starts with the image written past the caches, so that
+        // none inherits the dirty lines of the case before it.
+        fillbench::streamBytes(group->buffers->image.data(), group->buffers->image.size());
         const auto start = std::chrono::steady_clock::now();
         t.run();
         const double s =

@@ -236,13 +236,17 @@ inline double printRatios(const Options& o, const std::vector<Case>& cases,
         ratio(c.ordinary, c.writeLimit));
   }
   if (o.area.width > 0) {
-    // The time of one memcpy of the area's bytes, for comparing with other
-    // programs that fill the same image.
-    for (const Case& c : cases) {
-      const auto copy = seconds.find(c.memcpyName);
-      if (copy != seconds.end() && (&c == &cases.front() || c.planes != (&c - 1)->planes))
-        std::printf("memcpy-seconds planes=%d area=%s %.9f\n", c.planes, areaText(o.area).c_str(),
-                    copy->second);
+    // The times of one memcpy and of the write limit for the area's bytes,
+    // for comparing with other programs that fill the same image.
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const Case& c = cases[i];
+      if (i > 0 && c.planes == cases[i - 1].planes) continue;
+      for (const std::string& name : {c.memcpyName, c.writeLimit}) {
+        const auto found = seconds.find(name);
+        if (found == seconds.end()) continue;
+        std::printf("%s-seconds planes=%d area=%s %.9f\n", name.substr(0, name.find('/')).c_str(),
+                    c.planes, areaText(o.area).c_str(), found->second);
+      }
     }
   }
   for (const auto& [planes, r] : worstByPlanes)
