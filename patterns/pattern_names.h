@@ -10,9 +10,9 @@ struct Port;
 void makeDefaultName(EditorState& state, uint8_t* name);
 void makePastedName(EditorState& state, uint8_t* name);  // in place; stays within 31 characters
 bool nameExists(EditorState& state, const uint8_t* name);
-// True when the sort proved all names different: the array is then in the one
-// ascending order, which every earlier order of the same records also gave,
-// so a list kept in step item by item by the command needs no reading back.
+// True when the sort proved all names different: the array is then in the
+// only ascending order there is, which a command that put its items in place
+// has given the list already, so the list needs no reading back.
 bool sortPatterns(EditorState& state);
 int32_t comparePatternNames(uintptr_t userWord, const void* a, const void* b);
 // Makes the pattern list mirror the array again after a sort: item k shows

@@ -47,7 +47,7 @@ void buildRow(const PatternRecord& pattern, int32_t n, int32_t phase, int32_t pl
 constexpr int32_t kMaxStreamingPlanes = 4;
 
 // The streamed rows' sources: each tile row repeated for a period and a
-// cycle of 16-byte stores, built once per fill (at most 8 x 544 bytes).
+// cycle of 64-byte blocks, built once per fill (at most 8 x 2080 bytes).
 struct StreamLines {
   static constexpr size_t kBytes = 8 * kMaxStreamingPlanes * 65;  // period + lcm(64, period)
   size_t period = 0;
@@ -146,6 +146,8 @@ ResultCode fillPattern(FillHost& host, const PatternRecord* pattern, FillStores 
                lines);
       y += h;
     }
+    // One fence for the whole fill: the host's thread reads its own stores in
+    // order, and a fence per strip cost a fifth of the time with 2x2 tiles.
     if (lines) finishStreaming();
   }
   host.reportProgress(total + 10, total);

@@ -11,9 +11,10 @@
 #include <cstddef>
 #include <cstdint>
 
-// The bytes one streamed row reads from its line: the row's period repeated
-// from the row's first byte, for period + streamCycle(period) bytes.
-size_t streamCycle(size_t period);  // the least common multiple of 16 and period
+// A row is streamed in blocks of 64 bytes (a cache line), so its sources
+// repeat after the least common multiple of 64 and the period: the line a
+// row is streamed from holds its period repeated for period + that bytes.
+size_t streamCycle(size_t period);
 
 bool streamingStoresAvailable();
 // Writes length bytes at row: row[i] = line[i % period]. line holds at least
