@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The plug-in's fill as a host runs it, against ImageMagick tiling the same
-# tile into the same size, and against memcpy of the same bytes, in one run.
+# tile into the same size, and against memcpy and the write limit of the same
+# bytes, in one run.
 #
 #   bench/compare.sh [--tiny] [--size WxH] [--runs N] [--build DIR] [--native-build DIR]
 #
@@ -21,7 +22,8 @@
 # writing a file (`convert -size WxH tile:TILE null:`), as a whole process.
 # Prints
 #   host-filter/imagemagick-tile=X    the goal is 0.2 or less
-#   host-filter/memcpy=X              1 is the machine's speed of writing the bytes
+#   host-filter/memcpy=X              memcpy reads a source too
+#   host-filter/write-limit=X         1 is the machine's speed of writing the bytes
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 size=8000x8000
@@ -120,14 +122,17 @@ min_time=0.2
   --benchmark_min_time=$min_time --benchmark_color=false >"$work/fill.log" 2>&1 ||
   { cat "$work/fill.log" >&2; fail "fill_bench failed"; }
 memcpy=$(value_of "$work/fill.log" "memcpy-seconds planes=3 area=${size}")
+write_limit=$(value_of "$work/fill.log" "write-limit-seconds planes=3 area=${size}")
 native_ratio=$(grep '^ratio ' "$work/fill.log")
-[ -n "$memcpy" ] || fail "fill_bench printed no memcpy time"
+[ -n "$memcpy" ] && [ -n "$write_limit" ] || fail "fill_bench printed no memcpy or write-limit time"
 
 echo "image ${width}x${height} RGB, tile ${tile_size}x${tile_size}, best of $runs"
 echo "host-filter-seconds=$host (pair 2 of the batch, under Wine)"
 echo "imagemagick-tile-seconds=$magick ($threads threads; one thread: $magick_one)"
 echo "memcpy-seconds=$memcpy (native, the same bytes)"
+echo "write-limit-seconds=$write_limit (native, non-temporal stores of the same bytes)"
 echo "native $native_ratio"
 echo "host-filter/imagemagick-tile=$(ratio "$host" "$magick")"
 echo "host-filter/imagemagick-tile-1-thread=$(ratio "$host" "$magick_one")"
 echo "host-filter/memcpy=$(ratio "$host" "$memcpy")"
+echo "host-filter/write-limit=$(ratio "$host" "$write_limit")"

@@ -33,8 +33,8 @@ target_link_libraries(Patchwerk PRIVATE -Wl,--whole-archive patchwerk_win32 -Wl,
   ${STATIC_RUNTIME} -Wl,--kill-at)
 
 add_subdirectory(host)
-# The 32-bit mixed generation's timing (bench/mix_wine.sh); the other
-# benchmarks are native only.
+# The 32-bit benchmarks: the mixed generation's timing (bench/mix_wine.sh),
+# the fill and the list commands on a real list box.
 add_subdirectory(bench)
 
 # End-to-end tests of the real dialog (they need the DLL and the host).
@@ -45,6 +45,9 @@ add_subdirectory(tests/soak)
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# The fill's tests also run in the 32-bit build, where streaming stores take
+# another code path (SSE2 chosen at run time).
+list(APPEND WIN_TEST_SOURCES ${CMAKE_SOURCE_DIR}/shell/fill_test.cpp)
 # The plug-in's resources linked into the tests too, so that they load the
 # dialogs, strings and images from their own module (moduleInstance).
 add_executable(win_tests ${WIN_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/resources/patchwerk.rc)

@@ -74,8 +74,14 @@ void convertRecordOrder(PatternRecord* records, int32_t count) {
   }
 }
 
-ResultCode parseCollection(Port& dialog, EditorState& state, const uint8_t* bytes, int32_t size,
-                           const char* fileName, PatternRecord*& records, int32_t& count) {
+namespace {
+// The heart of parseCollection and readCollection. With `reuse` (the block
+// that holds the bytes) the records take it over, moved down over the
+// header: a large collection is then in memory once, not twice, and its
+// pages are touched once fewer.
+ResultCode parseRecords(Port& dialog, EditorState& state, const uint8_t* bytes, int32_t size,
+                        const char* fileName, uint8_t* reuse, PatternRecord*& records,
+                        int32_t& count) {
   records = nullptr;
   count = 0;
   if (!bytes || size < kShortHeader) return RESULT_OK;  // an empty collection
@@ -101,11 +107,19 @@ ResultCode parseCollection(Port& dialog, EditorState& state, const uint8_t* byte
   }
   if (n == 0) return RESULT_OK;
 
-  auto* block = static_cast<PatternRecord*>(allocBlock(n * kRecordSize));
-  if (!block) return RESULT_OUT_OF_MEMORY;
   const int32_t available = size > start ? size - start : 0;
-  const int32_t wanted = n * kRecordSize;
-  std::memcpy(block, bytes + start, static_cast<size_t>(available < wanted ? available : wanted));
+  const int32_t wanted = n * kRecordSize;  // never more than size
+  const size_t copied = static_cast<size_t>(available < wanted ? available : wanted);
+  PatternRecord* block;
+  if (reuse) {
+    std::memmove(reuse, bytes + start, copied);
+    std::memset(reuse + copied, 0, static_cast<size_t>(wanted) - copied);
+    block = reinterpret_cast<PatternRecord*>(reuse);
+  } else {
+    block = static_cast<PatternRecord*>(allocBlock(wanted));
+    if (!block) return RESULT_OUT_OF_MEMORY;
+    std::memcpy(block, bytes + start, copied);
+  }
 
   convertRecordOrder(block, n);
   for (int32_t i = 0; i < n; ++i) {
@@ -115,6 +129,12 @@ ResultCode parseCollection(Port& dialog, EditorState& state, const uint8_t* byte
   records = block;
   count = n;
   return RESULT_OK;
+}
+}  // namespace
+
+ResultCode parseCollection(Port& dialog, EditorState& state, const uint8_t* bytes, int32_t size,
+                           const char* fileName, PatternRecord*& records, int32_t& count) {
+  return parseRecords(dialog, state, bytes, size, fileName, nullptr, records, count);
 }
 
 ResultCode readCollection(Port& dialog, EditorState& state) {
@@ -144,8 +164,8 @@ ResultCode readCollection(Port& dialog, EditorState& state) {
   PatternRecord* records = nullptr;
   int32_t count = 0;
   const int16_t parsed =
-      parseCollection(dialog, state, bytes, got, entry->fileName, records, count);
-  freeBlock(bytes);
+      parseRecords(dialog, state, bytes, got, entry->fileName, bytes, records, count);
+  if (reinterpret_cast<uint8_t*>(records) != bytes) freeBlock(bytes);
   entry->readFailed = got < size || parsed != 0 ? 1 : 0;
   state.patterns = records;
   state.patternCount = count;

@@ -264,8 +264,9 @@ TEST_F(CollectionFile, VersionRules) {
 }
 
 TEST_F(CollectionFile, FileSizes) {
-  // 4 + 812 N + k bytes: N records for k up to 808, N + 1 from 809 on.
-  const std::string one = recordBytes("R", 8, 0, 7, 10, 20, 30);
+  // 4 + 812 N + k bytes: N records for k up to 808, N + 1 from 809 on. The
+  // id's bytes (never used) stand right before the size that a cut cuts.
+  const std::string one = recordBytes("R", 8, 0x01020304, 7, 10, 20, 30);
   struct {
     size_t size;
     int32_t count;
@@ -375,7 +376,7 @@ TEST_F(CollectionFile, MissingFileIsAnEmptyCollection) {
 TEST_F(CollectionFile, NoMemoryGivesAnEmptyCollectionThatIsNotSavedOverItsFile) {
   const std::string bytes = be32(2) + recordBytes("A", 2);
   ASSERT_TRUE(writeWholeFile(file, bytes));
-  for (long at : {1L, 2L}) {  // the file's bytes, then the records
+  for (long at : {1L}) {  // the file's bytes, which become the records: the one block
     failAllocationAt(at);
     EXPECT_EQ(readCollection(port, state), 0) << at;
     failAllocationAt(0);

@@ -16,7 +16,9 @@
 
 // The list is not a sorted list box: after each change the array is sorted
 // and the items that changed are put where the array has their records;
-// mirrorPatternList then follows what the unstable sort did to equal names.
+// where names compare equal, mirrorPatternList then follows what the
+// unstable sort did to them. With all names different (the sort proves it)
+// the items are already in step and the list is not read back.
 // Every block is had before anything changes, so a failed allocation leaves
 // the array, the list and the clipboard as they were.
 
@@ -48,6 +50,30 @@ bool isSelected(Port& dialog, int i) {
   return listSend(dialog, LBM_GETSEL, static_cast<uintptr_t>(i)) > 0;
 }
 
+// The selected items in ascending order, asked of the list in one call:
+// item by item it costs a call per item, 50,000 of them in a large
+// collection. Up to kRoomForSelection fit in `room`; more get a block of
+// their own, which the caller frees. Null when nothing is selected, or
+// (with count -1) when the block cannot be had.
+constexpr int kRoomForSelection = 256;
+int* selectedItems(Port& dialog, int* room, int& count) {
+  count = static_cast<int>(listSend(dialog, LBM_GETSELCOUNT));
+  if (count <= 0) {
+    count = 0;
+    return nullptr;
+  }
+  int* items = count <= kRoomForSelection
+                   ? room
+                   : static_cast<int*>(allocBlock(count * static_cast<int32_t>(sizeof(int))));
+  if (!items) {
+    count = -1;
+    return nullptr;
+  }
+  count = static_cast<int>(listSend(dialog, LBM_GETSELITEMS, static_cast<uintptr_t>(count),
+                                    reinterpret_cast<intptr_t>(items)));
+  return items;
+}
+
 // A new block of newCount records holding the first keepCount of `old`;
 // nullptr when none could be had (old is then untouched).
 PatternRecord* grownArray(PatternRecord* old, int32_t keepCount, int32_t newCount) {
@@ -76,9 +102,9 @@ ResultCode addPattern(Port& dialog, EditorState& state, const uint8_t* name) {
   state.patternCount = count + 1;
   const int32_t id = record.id;
 
-  sortPatterns(state);
+  const bool distinct = sortPatterns(state);
   insertItem(dialog, state, positionOf(state, id));
-  mirrorPatternList(dialog, state);
+  if (!distinct) mirrorPatternList(dialog, state);
   selectOnlyItem(dialog, positionOf(state, id));
   refreshCurrentPattern(state);
   markDirty(state);
@@ -167,15 +193,16 @@ ResultCode renameSelectedPattern(Port& dialog, EditorState& state) {
     }
     record = findRecordById(&state, id);
   }
+  bool distinct;
   if (renamed) {
     copyPStringMax(record->name, name, kMaxNameLength);
     listSend(dialog, LBM_DELETESTRING, static_cast<uintptr_t>(positionOf(state, id)));
-    sortPatterns(state);
+    distinct = sortPatterns(state);
     insertItem(dialog, state, positionOf(state, id));
   } else {
-    sortPatterns(state);
+    distinct = sortPatterns(state);
   }
-  mirrorPatternList(dialog, state);
+  if (!distinct) mirrorPatternList(dialog, state);
   selectOnlyItem(dialog, positionOf(state, id));
   refreshCurrentPattern(state);
   invalidateControl(dialog, IDC_PATTERN_LIST);
@@ -209,28 +236,31 @@ ResultCode removePattern(Port& dialog, EditorState& state, PatternRecord* record
 }
 
 ResultCode deleteSelectedPatterns(Port& dialog, EditorState& state) {
-  const int n = listCount(dialog);
+  int room[kRoomForSelection];
+  int selectedCount = 0;
+  int* selected = selectedItems(dialog, room, selectedCount);
+  if (selectedCount < 0) return RESULT_OUT_OF_MEMORY;
+  if (selectedCount == 0) return RESULT_OK;
   const int32_t count = arrayCount(state);
-  int first = -1;
+  const int first = selected[0];
   int32_t dropped = 0;
-  for (int i = 0; i < n; ++i) {
-    if (!isSelected(dialog, i)) continue;
-    if (first < 0) first = i;
-    if (i < count) ++dropped;
-  }
-  if (first < 0) return RESULT_OK;
+  for (int s = 0; s < selectedCount; ++s) dropped += selected[s] < count ? 1 : 0;
 
   const int32_t remaining = count - dropped;
   PatternRecord* block = nullptr;
   if (remaining > 0) {
     block = static_cast<PatternRecord*>(allocBlock(remaining * kRecordBytes));
-    if (!block) return RESULT_OUT_OF_MEMORY;  // nothing marked, nothing removed
+    if (!block) {  // nothing marked, nothing removed
+      if (selected != room) freeBlock(selected);
+      return RESULT_OUT_OF_MEMORY;
+    }
   }
-  for (int i = n - 1; i >= 0; --i) {
-    if (!isSelected(dialog, i)) continue;
+  for (int s = selectedCount - 1; s >= 0; --s) {
+    const int i = selected[s];
     if (i < count) state.patterns[i].id = 0;
     listSend(dialog, LBM_DELETESTRING, static_cast<uintptr_t>(i));
   }
+  if (selected != room) freeBlock(selected);
   markDirty(state);
 
   int32_t copied = 0;
@@ -247,8 +277,7 @@ ResultCode deleteSelectedPatterns(Port& dialog, EditorState& state) {
     invalidateControl(dialog, IDC_GRID);
     return RESULT_OK;
   }
-  sortPatterns(state);
-  mirrorPatternList(dialog, state);
+  if (!sortPatterns(state)) mirrorPatternList(dialog, state);
   refreshCurrentPattern(state);
 
   const int m = listCount(dialog);
@@ -261,16 +290,23 @@ ResultCode deleteSelectedPatterns(Port& dialog, EditorState& state) {
 //--- clipboard --------------------------------------------------------------------
 
 ResultCode copySelectedPatterns(Port& dialog, EditorState& state) {
-  const int k = static_cast<int>(listSend(dialog, LBM_GETSELCOUNT));
-  if (k <= 0) return RESULT_OK;
+  int room[kRoomForSelection];
+  int k = 0;
+  int* selected = selectedItems(dialog, room, k);
+  if (k < 0) return RESULT_OUT_OF_MEMORY;
+  if (k == 0) return RESULT_OK;
   void* block = resizeBlock(state.clipboard, 0, k * kRecordBytes);
-  if (!block || block == state.clipboard) return RESULT_OUT_OF_MEMORY;
+  if (!block || block == state.clipboard) {
+    if (selected != room) freeBlock(selected);
+    return RESULT_OUT_OF_MEMORY;
+  }
   state.clipboard = static_cast<PatternRecord*>(block);
   int copied = 0;
-  for (int i = listCount(dialog) - 1; i >= 0 && copied < k; --i) {
-    if (i < arrayCount(state) && isSelected(dialog, i))
-      copyRecord(state, state.patterns[i], state.clipboard[copied++], KEEP_ID);
+  for (int s = k - 1; s >= 0; --s) {  // from the last selected item up, as ever
+    if (selected[s] < arrayCount(state))
+      copyRecord(state, state.patterns[selected[s]], state.clipboard[copied++], KEEP_ID);
   }
+  if (selected != room) freeBlock(selected);
   state.clipboardCount = copied;
   return RESULT_OK;
 }
@@ -293,13 +329,13 @@ ResultCode pastePatterns(Port& dialog, EditorState& state) {
   }
   const int32_t lastId = state.nextId;
 
-  sortPatterns(state);
+  const bool distinct = sortPatterns(state);
   for (int32_t k = 0; k < state.patternCount; ++k) {
     if (state.patterns[k].id < firstId) continue;
     insertItem(dialog, state, k);
     listSend(dialog, LBM_SETSEL, 1, k);
   }
-  mirrorPatternList(dialog, state);
+  if (!distinct) mirrorPatternList(dialog, state);
   listSend(dialog, LBM_SETCARETINDEX, static_cast<uintptr_t>(positionOf(state, lastId)));
   refreshCurrentPattern(state);
   invalidateControl(dialog, IDC_PATTERN_LIST);

@@ -115,27 +115,44 @@ bool same(const PatternRecord& a, const PatternRecord& b) {
   return comparePatternNames(0, &a, &b) == 0;
 }
 
-// Records added at the end (by "&Neu", a paste, a generated pattern): up to
-// this many are put in place one by one; more go through the index.
-constexpr int32_t kFewAdded = 8;
+// Records added at the end (by "&Neu", a paste, a generated pattern) are
+// sorted aside and merged into the ordered records from the back, so that
+// each ordered record moves once: a paste into 50,000 patterns moves 40 MB
+// once instead of exchanging records along every cycle of an index. Up to a
+// quarter of the array counts as a few added; more go through the index.
+constexpr int32_t kAddedOnStack = 16;
 
-// The first `ordered` records are strictly in order; the rest are put where
-// they belong, one after the other.
-bool insertAdded(PatternRecord* records, int32_t ordered, int32_t count) {
-  for (int32_t i = ordered; i < count; ++i) {
-    const PatternRecord* at = std::lower_bound(records, records + ordered, records[i], before);
-    if (at != records + ordered && same(*at, records[i])) return false;
-    for (int32_t j = ordered; j < i; ++j)
-      if (same(records[j], records[i])) return false;
+// The first `ordered` records are strictly in order.
+bool mergeAdded(PatternRecord* records, int32_t ordered, int32_t count) {
+  const int32_t added = count - ordered;
+  PatternRecord onStack[kAddedOnStack];
+  auto* tail = added <= kAddedOnStack ? onStack
+                                      : static_cast<PatternRecord*>(allocBlock(
+                                            added * static_cast<int32_t>(sizeof(PatternRecord))));
+  if (!tail) return false;
+  std::memcpy(tail, records + ordered, static_cast<size_t>(added) * sizeof(PatternRecord));
+  std::sort(tail, tail + added, before);
+  bool distinct = true;
+  for (int32_t j = 0; distinct && j < added; ++j) {
+    const PatternRecord* at = std::lower_bound(records, records + ordered, tail[j], before);
+    distinct = (at == records + ordered || !same(*at, tail[j])) &&
+               (j == 0 || before(tail[j - 1], tail[j]));
   }
-  for (int32_t i = ordered; i < count; ++i) {
-    PatternRecord* at = std::lower_bound(records, records + i, records[i], before);
-    PatternRecord moving;
-    std::memcpy(&moving, &records[i], sizeof moving);
-    std::memmove(at + 1, at, static_cast<size_t>(records + i - at) * sizeof(PatternRecord));
-    std::memcpy(at, &moving, sizeof moving);
+  if (distinct) {
+    // The ordered records from `end` on go behind tail[j]; tail[j] goes
+    // behind the ordered records before it and the added ones before it.
+    int32_t end = ordered;
+    for (int32_t j = added - 1; j >= 0; --j) {
+      const int32_t p =
+          static_cast<int32_t>(std::lower_bound(records, records + end, tail[j], before) - records);
+      std::memmove(records + p + j + 1, records + p,
+                   static_cast<size_t>(end - p) * sizeof(PatternRecord));
+      std::memcpy(records + p + j, &tail[j], sizeof(PatternRecord));
+      end = p;
+    }
   }
-  return true;
+  if (tail != onStack) freeBlock(tail);
+  return distinct;
 }
 
 // Any order: an index is sorted, and when it shows no two equal names the
@@ -173,17 +190,19 @@ bool sortDistinctNames(PatternRecord* records, int32_t count) {
   int32_t ordered = 1;
   while (ordered < count && before(records[ordered - 1], records[ordered])) ++ordered;
   if (ordered == count) return true;
-  if (count - ordered <= kFewAdded) return insertAdded(records, ordered, count);
+  const int32_t added = count - ordered;
+  if (added <= kAddedOnStack || added <= count / 4) return mergeAdded(records, ordered, count);
   return sortThroughIndex(records, count);
 }
 
 }  // namespace
 
-void sortPatterns(EditorState& state) {
-  if (!state.patterns || state.patternCount < 2) return;
-  if (sortDistinctNames(state.patterns, state.patternCount)) return;
+bool sortPatterns(EditorState& state) {
+  if (!state.patterns || state.patternCount < 2) return true;
+  if (sortDistinctNames(state.patterns, state.patternCount)) return true;
   sortRecords(state.patterns, static_cast<uint32_t>(state.patternCount), sizeof(PatternRecord),
               comparePatternNames, reinterpret_cast<uintptr_t>(&state));
+  return false;
 }
 
 void mirrorPatternList(Port& dialog, EditorState& state) {

@@ -10,7 +10,10 @@ struct Port;
 void makeDefaultName(EditorState& state, uint8_t* name);
 void makePastedName(EditorState& state, uint8_t* name);  // in place; stays within 31 characters
 bool nameExists(EditorState& state, const uint8_t* name);
-void sortPatterns(EditorState& state);
+// True when the sort proved all names different: the array is then in the
+// only ascending order there is, which a command that put its items in place
+// has given the list already, so the list needs no reading back.
+bool sortPatterns(EditorState& state);
 int32_t comparePatternNames(uintptr_t userWord, const void* a, const void* b);
 // Makes the pattern list mirror the array again after a sort: item k shows
 // record k's name and carries its id; selection and caret follow their records.

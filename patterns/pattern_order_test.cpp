@@ -1,6 +1,7 @@
 // sortPatterns takes short cuts where the names are all different; whatever
 // the input, its result must be the one sortRecords gives, record for record
-// (the ids show the order of equal names).
+// (the ids show the order of equal names). It says when it proved the names
+// all different, for the list commands then leave the list as they made it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,37 +39,44 @@ struct Case {
   const char* what;
   std::vector<std::string> names;
   long failAllocation;  // 0: none fails
+  bool distinct;        // what sortPatterns says: all names proved different
 };
 
 std::vector<Case> cases() {
   std::vector<Case> all;
-  all.push_back({"distinct, shuffled", shuffled(numbered(300)), 0});
-  all.push_back({"distinct, in order", numbered(300), 0});
+  all.push_back({"distinct, shuffled", shuffled(numbered(300)), 0, true});
+  all.push_back({"distinct, in order", numbered(300), 0, true});
   std::vector<std::string> tail = numbered(300);
   tail.insert(tail.end(), {"Muster 0150a", "A", "Zebra"});  // as after a paste
-  all.push_back({"in order, three more at the end", tail, 0});
+  all.push_back({"in order, three more at the end", tail, 0, true});
   std::vector<std::string> added = numbered(300);
   added.push_back("muster 0100");  // equal to an ordered one in letter case
-  all.push_back({"in order, one more equal to an ordered one", added, 0});
+  all.push_back({"in order, one more equal to an ordered one", added, 0, false});
   added = numbered(300);
   added.insert(added.end(), {"Neu", "B", "NEU"});
-  all.push_back({"in order, two more equal to each other", added, 0});
+  all.push_back({"in order, two more equal to each other", added, 0, false});
   added = numbered(300);
   for (int k = 0; k < 12; ++k) added.push_back("Muster 0" + std::to_string(k * 20) + "x");
-  all.push_back({"in order, twelve more at the end", added, 0});
+  all.push_back({"in order, twelve more at the end", added, 0, true});
+  added = numbered(300);
+  for (int k = 0; k < 40; ++k) added.push_back("Muster 0" + std::to_string(299 - k * 7) + "y");
+  all.push_back({"in order, forty more at the end", added, 0, true});
+  all.push_back({"in order, forty more, no block to sort them in", added, 1, false});
+  added.push_back("MUSTER 0250Y");
+  all.push_back({"in order, forty-one more, two of them equal", added, 0, false});
   std::vector<std::string> renamed = numbered(300);
   renamed[40] = "Muster 0250b";
-  all.push_back({"in order but one renamed", renamed, 0});
+  all.push_back({"in order but one renamed", renamed, 0, true});
   std::vector<std::string> folded = shuffled(numbered(100));
   folded.insert(folded.begin() + 30, {"apfel", "Apfel"});
   folded.insert(folded.begin() + 70, "APFEL");
-  all.push_back({"equal in letter case, shuffled", folded, 0});
+  all.push_back({"equal in letter case, shuffled", folded, 0, false});
   std::vector<std::string> twice = numbered(100);
   twice.insert(twice.begin() + 50, "Muster 0050");  // a file can bring duplicates
   twice.insert(twice.begin() + 10, "muster 0010");
-  all.push_back({"in order with equal names", twice, 0});
-  all.push_back({"three equal names", {"gleich", "Gleich", "GLEICH"}, 0});
-  all.push_back({"the index cannot be had", shuffled(numbered(300)), 1});
+  all.push_back({"in order with equal names", twice, 0, false});
+  all.push_back({"three equal names", {"gleich", "Gleich", "GLEICH"}, 0, false});
+  all.push_back({"the index cannot be had", shuffled(numbered(300)), 1, false});
   return all;
 }
 
@@ -96,7 +104,7 @@ TEST(PatternOrder, SortPatternsGivesTheOrderOfSortRecords) {
 
     const long liveBefore = liveBlockCount();
     failAllocationAt(c.failAllocation);
-    sortPatterns(s.state);
+    EXPECT_EQ(sortPatterns(s.state), c.distinct);
     failAllocationAt(0);
     EXPECT_EQ(liveBlockCount(), liveBefore);
     for (size_t k = 0; k < c.names.size(); ++k) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "patterns/pattern_record.h"
+#include "shell/streaming_stores.h"
 #include "support/results.h"
 
 namespace {
@@ -42,26 +43,80 @@ void buildRow(const PatternRecord& pattern, int32_t n, int32_t phase, int32_t pl
     filled += chunk;
   }
 }
-}  // namespace
 
-void fillStrip(const PatternRecord& pattern, int16_t planeCount, uint8_t* data, int32_t stride,
-               int32_t rows, int32_t columns) {
+constexpr int32_t kMaxStreamingPlanes = 4;
+
+// The streamed rows' sources: each tile row repeated for a period and a
+// cycle of 64-byte blocks, built once per fill (at most 8 x 2080 bytes).
+struct StreamLines {
+  static constexpr size_t kBytes = 8 * kMaxStreamingPlanes * 65;  // period + lcm(64, period)
+  size_t period = 0;
+  uint8_t bytes[kMaxPatternSize][kBytes];
+};
+
+void buildStreamLines(const PatternRecord& pattern, int32_t n, int32_t planes, StreamLines& lines) {
+  lines.period = static_cast<size_t>(n) * static_cast<size_t>(planes);
+  const size_t length = lines.period + streamCycle(lines.period);
+  for (int32_t phase = 0; phase < n; ++phase)
+    buildRow(pattern, n, phase, planes, lines.bytes[phase], static_cast<int32_t>(length) / planes);
+}
+
+bool streams(FillStores stores, int16_t planeCount) {
+  return stores == FillStores::streaming && planeCount > 0 && planeCount <= kMaxStreamingPlanes &&
+         streamingStoresAvailable();
+}
+
+// The lines in storage when the rows are streamed, else null.
+const StreamLines* prepareLines(const PatternRecord& pattern, int32_t n, int16_t planeCount,
+                                FillStores stores, StreamLines& storage) {
+  if (!streams(stores, planeCount)) return nullptr;
+  buildStreamLines(pattern, n, planeCount, storage);
+  return &storage;
+}
+
+// The strip's rows; lines is null for ordinary stores.
+void fillRows(const PatternRecord& pattern, int32_t n, int16_t planeCount, uint8_t* data,
+              int32_t stride, int32_t rows, int32_t columns, const StreamLines* lines) {
   if (rows <= 0 || columns <= 0 || planeCount <= 0 || !data) return;
-  const int32_t n = tileSize(pattern);
   const size_t length = static_cast<size_t>(columns) * static_cast<size_t>(planeCount);
-  // The first n rows of the strip are the tile's rows 0..n-1 (the row phase
-  // starts at 0 in every strip); every later row repeats the one of its phase.
+  // Row k shows the tile's row k mod n (the row phase starts at 0 in every
+  // strip). Ordinary stores build the first n rows and copy them onwards.
   for (int32_t k = 0; k < rows; ++k) {
     uint8_t* row = data + static_cast<ptrdiff_t>(k) * stride;
-    if (k < n) {
+    if (lines) {
+      streamRow(lines->bytes[k % n], lines->period, row, length);
+    } else if (k < n) {
       buildRow(pattern, n, k, planeCount, row, columns);
     } else {
       std::memcpy(row, data + static_cast<ptrdiff_t>(k % n) * stride, length);
     }
   }
 }
+}  // namespace
+
+FillStores chooseStores(int64_t bytes, int16_t planeCount) {
+  return bytes >= kStreamingBytes && streams(FillStores::streaming, planeCount)
+             ? FillStores::streaming
+             : FillStores::ordinary;
+}
+
+void fillStrip(const PatternRecord& pattern, int16_t planeCount, uint8_t* data, int32_t stride,
+               int32_t rows, int32_t columns, FillStores stores) {
+  const int32_t n = tileSize(pattern);
+  StreamLines storage;
+  const StreamLines* lines = prepareLines(pattern, n, planeCount, stores, storage);
+  fillRows(pattern, n, planeCount, data, stride, rows, columns, lines);
+  if (lines) finishStreaming();
+}
 
 ResultCode fillPattern(FillHost& host, const PatternRecord* pattern) {
+  const Rect16 area = host.filterArea();
+  const int64_t pixels = (static_cast<int64_t>(area.bottom) - area.top) *
+                         (static_cast<int64_t>(area.right) - area.left);
+  return fillPattern(host, pattern, chooseStores(pixels * host.planeCount(), host.planeCount()));
+}
+
+ResultCode fillPattern(FillHost& host, const PatternRecord* pattern, FillStores stores) {
   const Rect16 area = host.filterArea();
   const int32_t total = static_cast<int32_t>(area.bottom) - area.top;
   ResultCode result = RESULT_OK;
@@ -72,6 +127,8 @@ ResultCode fillPattern(FillHost& host, const PatternRecord* pattern) {
   } else {
     const int32_t n = tileSize(*pattern);
     const int16_t planes = host.planeCount();
+    StreamLines storage;
+    const StreamLines* lines = prepareLines(*pattern, n, planes, stores, storage);
     host.beginFill(area.left, area.right);
     for (int32_t y = area.top; y < area.bottom;) {
       host.reportProgress(y - area.top, total);
@@ -85,9 +142,13 @@ ResultCode fillPattern(FillHost& host, const PatternRecord* pattern) {
       result = static_cast<ResultCode>(
           host.fetchStrip(static_cast<int16_t>(y), static_cast<int16_t>(y + h), data, stride));
       if (result != RESULT_OK) break;
-      fillStrip(*pattern, planes, data, stride, h, static_cast<int16_t>(area.right - area.left));
+      fillRows(*pattern, n, planes, data, stride, h, static_cast<int16_t>(area.right - area.left),
+               lines);
       y += h;
     }
+    // One fence for the whole fill: the host's thread reads its own stores in
+    // order, and a fence per strip cost a fifth of the time with 2x2 tiles.
+    if (lines) finishStreaming();
   }
   host.reportProgress(total + 10, total);
   host.endFill();

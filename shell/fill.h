@@ -2,8 +2,9 @@
 #define PATCHWERK_SHELL_FILL_H
 // The fill: covers the filter area with the chosen pattern, in strips as tall
 // as the pattern, asking the host for one strip's output buffer at a time.
-// The tile's origin is the filter area's top-left corner. Each pattern row is
-// built once per strip and copied along it; nothing is computed per pixel.
+// The tile's origin is the filter area's top-left corner. Nothing is computed
+// per pixel: with ordinary stores each pattern row is built once per strip and
+// copied along it; streamed rows come from lines built once per fill.
 //
 // The host side is reached through FillHost, so that the same code runs in
 // the plug-in (over the HostRecord) and natively (tests, benchmarks).
@@ -29,11 +30,22 @@ struct FillHost {
   virtual void endFill() = 0;
 };
 
+// How the rows are written. Ordinary stores go through the cache, which
+// suits areas that fit in it (the host reads them back soon). Streaming
+// stores write past the cache at the memory's write speed; they are used for
+// large areas of up to four planes, where the processor has SSE2, and fall
+// back to ordinary stores elsewhere.
+enum class FillStores { ordinary, streaming };
+constexpr int64_t kStreamingBytes = int64_t{4} << 20;
+// The stores fillPattern uses for an area of `bytes` output bytes.
+FillStores chooseStores(int64_t bytes, int16_t planeCount);
+
 // 0 done, 1 no pattern, -128 stopped, or the host's nonzero fetch code.
 ResultCode fillPattern(FillHost& host, const PatternRecord* pattern);
+ResultCode fillPattern(FillHost& host, const PatternRecord* pattern, FillStores stores);
 // Writes `rows` x `columns` pixels of planeCount bytes at data.
 void fillStrip(const PatternRecord& pattern, int16_t planeCount, uint8_t* data, int32_t stride,
-               int32_t rows, int32_t columns);
+               int32_t rows, int32_t columns, FillStores stores = FillStores::ordinary);
 inline int32_t toFixed(int32_t n) { return n * 65536; }
 
 #endif

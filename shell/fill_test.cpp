@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "patterns/pattern_record.h"
+#include "shell/streaming_stores.h"
 
 namespace {
 constexpr uint8_t kUntouched = 0xA5;
@@ -112,10 +114,34 @@ std::vector<std::string> lines(std::initializer_list<const char*> items) {
 }
 }  // namespace
 
-TEST(FillPattern, SeventeenRowsOfAFourByFourPatternComeInFiveStrips) {
+// Every test of the fill runs with both kinds of stores against the same
+// oracle; streaming falls back to ordinary stores where it cannot stream.
+void PrintTo(FillStores stores, std::ostream* out) {
+  *out << (stores == FillStores::streaming ? "streaming" : "ordinary");
+}
+
+namespace {
+class FillPattern : public testing::TestWithParam<FillStores> {
+ protected:
+  ResultCode fill(FakeHost& host, const PatternRecord* pattern) {
+    return fillPattern(host, pattern, GetParam());
+  }
+};
+class FillStrip : public FillPattern {};
+
+std::string storesName(const testing::TestParamInfo<FillStores>& info) {
+  return info.param == FillStores::streaming ? "Streaming" : "Ordinary";
+}
+INSTANTIATE_TEST_SUITE_P(Stores, FillPattern,
+                         testing::Values(FillStores::ordinary, FillStores::streaming), storesName);
+INSTANTIATE_TEST_SUITE_P(Stores, FillStrip,
+                         testing::Values(FillStores::ordinary, FillStores::streaming), storesName);
+}  // namespace
+
+TEST_P(FillPattern, SeventeenRowsOfAFourByFourPatternComeInFiveStrips) {
   const PatternRecord pattern = makePattern(4);
   FakeHost host(12, 20, 3, Rect16{2, 1, 19, 11});
-  EXPECT_EQ(fillPattern(host, &pattern), 0);
+  EXPECT_EQ(fill(host, &pattern), 0);
   // clang-format off
   EXPECT_EQ(host.log, lines({"begin 1,11",
                              "progress 0/17", "abort?", "fetch 2-6",
@@ -128,22 +154,22 @@ TEST(FillPattern, SeventeenRowsOfAFourByFourPatternComeInFiveStrips) {
   expectTiled(host, pattern, host.area.bottom);
 }
 
-TEST(FillPattern, ZeroHeightFetchesNothingAndReportsOnce) {
+TEST_P(FillPattern, ZeroHeightFetchesNothingAndReportsOnce) {
   const PatternRecord pattern = makePattern(3);
   FakeHost host(8, 8, 3, Rect16{5, 2, 5, 7});
-  EXPECT_EQ(fillPattern(host, &pattern), 0);
+  EXPECT_EQ(fill(host, &pattern), 0);
   EXPECT_EQ(host.log, lines({"begin 2,7", "progress 10/0", "end"}));
   expectTiled(host, pattern, host.area.bottom);
 }
 
-TEST(FillPattern, NoPatternWritesNothingAndStillClosesTheRun) {
+TEST_P(FillPattern, NoPatternWritesNothingAndStillClosesTheRun) {
   FakeHost host(8, 8, 3, Rect16{1, 1, 7, 7});
-  EXPECT_EQ(fillPattern(host, nullptr), 1);
+  EXPECT_EQ(fill(host, nullptr), 1);
   EXPECT_EQ(host.log, lines({"progress 16/6", "end"}));
   expectTiled(host, makePattern(2), host.area.top);
 }
 
-TEST(FillPattern, StopRequestEndsBeforeTheNextStrip) {
+TEST_P(FillPattern, StopRequestEndsBeforeTheNextStrip) {
   struct Case {
     int abortAtCall;
     int32_t filledBottom;  // rows written before the stop
@@ -159,24 +185,24 @@ TEST(FillPattern, StopRequestEndsBeforeTheNextStrip) {
     SCOPED_TRACE(c.abortAtCall);
     FakeHost host(5, 10, 4, Rect16{0, 0, 10, 5});
     host.abortAtCall = c.abortAtCall;
-    EXPECT_EQ(fillPattern(host, &pattern), -128);
+    EXPECT_EQ(fill(host, &pattern), -128);
     EXPECT_EQ(host.log, c.log);
     expectTiled(host, pattern, c.filledBottom);
   }
 }
 
-TEST(FillPattern, FetchErrorIsPassedBackAndItsStripNotWritten) {
+TEST_P(FillPattern, FetchErrorIsPassedBackAndItsStripNotWritten) {
   const PatternRecord pattern = makePattern(3);
   FakeHost host(6, 9, 3, Rect16{0, 0, 9, 6});
   host.failFetchAt = 2;
   host.failCode = -30901;
-  EXPECT_EQ(fillPattern(host, &pattern), -30901);
+  EXPECT_EQ(fill(host, &pattern), -30901);
   EXPECT_EQ(host.log, lines({"begin 0,6", "progress 0/9", "abort?", "fetch 0-3", "progress 3/9",
                              "abort?", "fetch 3-6", "progress 19/9", "end"}));
   expectTiled(host, pattern, 3);
 }
 
-TEST(FillPattern, PixelGetsTheFirstPlaneCountBytesOfItsValue) {
+TEST_P(FillPattern, PixelGetsTheFirstPlaneCountBytesOfItsValue) {
   // Components above 255 keep only their low byte; the cell never painted
   // (colorIndex -1) fills with the colour it holds.
   const PatternRecord pattern = makePattern(2, 0x0100);
@@ -193,13 +219,13 @@ TEST(FillPattern, PixelGetsTheFirstPlaneCountBytesOfItsValue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.planes);
     FakeHost host(9, 5, c.planes, Rect16{1, 2, 4, 7});
-    EXPECT_EQ(fillPattern(host, &pattern), 0);
+    EXPECT_EQ(fill(host, &pattern), 0);
     for (int p = 0; p < c.planes; ++p) EXPECT_EQ(host.at(2, 1, p), c.firstPixel[p]);
     expectTiled(host, pattern, host.area.bottom);
   }
 }
 
-TEST(FillPattern, CheckerboardStartsWithItsTopLeftCellAtAnOddAreaCorner) {
+TEST_P(FillPattern, CheckerboardStartsWithItsTopLeftCellAtAnOddAreaCorner) {
   PatternRecord pattern = makePattern(2);
   for (int x = 0; x < 2; ++x)
     for (int y = 0; y < 2; ++y) {
@@ -207,7 +233,7 @@ TEST(FillPattern, CheckerboardStartsWithItsTopLeftCellAtAnOddAreaCorner) {
       for (uint16_t& c : cellAt(pattern.cells, x, y).cellColor) c = v;
     }
   FakeHost host(10, 8, 1, Rect16{3, 5, 8, 9});
-  EXPECT_EQ(fillPattern(host, &pattern), 0);
+  EXPECT_EQ(fill(host, &pattern), 0);
   EXPECT_EQ(host.at(5, 3, 0), 0);
   EXPECT_EQ(host.at(6, 3, 0), 255);
   EXPECT_EQ(host.at(5, 4, 0), 255);
@@ -216,7 +242,7 @@ TEST(FillPattern, CheckerboardStartsWithItsTopLeftCellAtAnOddAreaCorner) {
   expectTiled(host, pattern, host.area.bottom);
 }
 
-TEST(FillPattern, SizeOutsideTheRangeIsClampedToIt) {
+TEST_P(FillPattern, SizeOutsideTheRangeIsClampedToIt) {
   struct Case {
     int32_t size;
     int32_t used;
@@ -226,13 +252,13 @@ TEST(FillPattern, SizeOutsideTheRangeIsClampedToIt) {
     PatternRecord pattern = makePattern(8);
     pattern.size = c.size;
     FakeHost host(20, 19, 3, Rect16{1, 1, 18, 19});
-    EXPECT_EQ(fillPattern(host, &pattern), 0);
+    EXPECT_EQ(fill(host, &pattern), 0);
     pattern.size = c.used;
     expectTiled(host, pattern, host.area.bottom);
   }
 }
 
-TEST(FillStrip, RowsBeyondThePatternRepeatItsRowsAndNarrowStripsCutThem) {
+TEST_P(FillStrip, RowsBeyondThePatternRepeatItsRowsAndNarrowStripsCutThem) {
   const PatternRecord pattern = makePattern(5);
   struct Case {
     int32_t rows, columns;
@@ -241,7 +267,7 @@ TEST(FillStrip, RowsBeyondThePatternRepeatItsRowsAndNarrowStripsCutThem) {
     SCOPED_TRACE(c.rows * 100 + c.columns);
     const int32_t stride = 40;  // wider than the strip: the gap stays untouched
     std::vector<uint8_t> buffer(static_cast<size_t>(stride) * c.rows, kUntouched);
-    fillStrip(pattern, 3, buffer.data(), stride, c.rows, c.columns);
+    fillStrip(pattern, 3, buffer.data(), stride, c.rows, c.columns, GetParam());
     for (int32_t k = 0; k < c.rows; ++k)
       for (int32_t i = 0; i < stride; ++i) {
         const uint8_t want =
@@ -251,16 +277,82 @@ TEST(FillStrip, RowsBeyondThePatternRepeatItsRowsAndNarrowStripsCutThem) {
   }
 }
 
-TEST(FillStrip, NothingToWriteLeavesTheBufferAlone) {
+TEST_P(FillStrip, NothingToWriteLeavesTheBufferAlone) {
   const PatternRecord pattern = makePattern(3);
   std::vector<uint8_t> buffer(64, kUntouched);
-  fillStrip(pattern, 3, buffer.data(), 16, 0, 4);
-  fillStrip(pattern, 3, buffer.data(), 16, -2, 4);
-  fillStrip(pattern, 3, buffer.data(), 16, 2, 0);
-  fillStrip(pattern, 0, buffer.data(), 16, 2, 4);
+  fillStrip(pattern, 3, buffer.data(), 16, 0, 4, GetParam());
+  fillStrip(pattern, 3, buffer.data(), 16, -2, 4, GetParam());
+  fillStrip(pattern, 3, buffer.data(), 16, 2, 0, GetParam());
+  fillStrip(pattern, 0, buffer.data(), 16, 2, 4, GetParam());
   EXPECT_EQ(buffer, std::vector<uint8_t>(64, kUntouched));
 }
 
+TEST_P(FillStrip, LongRowsAtEveryAlignmentHoldTheirPeriod) {
+  // Rows of 600 pixels run through several cycles of 64-byte stores for every
+  // period; a stride of one more byte than the row starts the rows at every
+  // address modulo 16, and the strip itself starts off a 16-byte boundary.
+  const int32_t columns = 600, rows = 20, lead = 5;
+  for (int32_t n = 2; n <= 8; ++n) {
+    const PatternRecord pattern = makePattern(n);
+    for (int16_t planes = 1; planes <= 5; ++planes) {
+      SCOPED_TRACE("n " + std::to_string(n) + " planes " + std::to_string(planes));
+      const int32_t stride = columns * planes + 1;
+      std::vector<uint8_t> buffer(static_cast<size_t>(stride) * rows + lead + 64, kUntouched);
+      uint8_t* data = buffer.data() + (16 - reinterpret_cast<uintptr_t>(buffer.data()) % 16) + lead;
+      std::vector<uint8_t> want = buffer;
+      for (int32_t k = 0; k < rows; ++k)
+        for (int32_t i = 0; i < columns * planes; ++i)
+          want[static_cast<size_t>(data - buffer.data()) + static_cast<size_t>(k) * stride + i] =
+              expectedByte(pattern, (i / planes) % n, k % n, i % planes);
+      fillStrip(pattern, planes, data, stride, rows, columns, GetParam());
+      ASSERT_EQ(buffer, want);
+    }
+  }
+}
+
+TEST(FillStores, LargeAreasOfUpToFourPlanesStreamWhereTheProcessorCan) {
+#if defined(__i386__) || defined(__x86_64__)
+  EXPECT_TRUE(streamingStoresAvailable());  // SSE2: every processor these tests run on
+#endif
+  const FillStores large =
+      streamingStoresAvailable() ? FillStores::streaming : FillStores::ordinary;
+  struct Case {
+    int64_t bytes;
+    int16_t planes;
+    FillStores want;
+  } cases[] = {
+      {0, 3, FillStores::ordinary},
+      {kStreamingBytes - 1, 3, FillStores::ordinary},
+      {kStreamingBytes, 1, large},
+      {kStreamingBytes, 3, large},
+      {kStreamingBytes, 4, large},
+      {int64_t{32767} * 32767 * 4, 4, large},
+      {kStreamingBytes, 5, FillStores::ordinary},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bytes) + " bytes, planes " + std::to_string(c.planes));
+    EXPECT_EQ(chooseStores(c.bytes, c.planes), c.want);
+  }
+}
+
+TEST(FillStores, AreaAboveTheThresholdIsFilledWithTheTileToo) {
+  // fillPattern chooses its stores itself here (streaming on these machines).
+  const PatternRecord pattern = makePattern(7);
+  FakeHost host(1300, 1200, 3, Rect16{3, 9, 1198, 1297});
+  ASSERT_GE(int64_t{1195} * 1288 * 3, kStreamingBytes);
+  std::vector<uint8_t> want = host.pixels;
+  for (int32_t y = host.area.top; y < host.area.bottom; ++y)
+    for (int32_t x = host.area.left; x < host.area.right; ++x)
+      for (int32_t p = 0; p < 3; ++p)
+        want[(static_cast<size_t>(y) * host.width + x) * 3 + p] =
+            expectedByte(pattern, (x - host.area.left) % 7, (y - host.area.top) % 7, p);
+  EXPECT_EQ(fillPattern(host, &pattern), 0);
+  ASSERT_EQ(host.pixels, want);
+}
+
+#ifndef _WIN32
+// Natively only: the Windows build runs these tests under Wine, which has no
+// ImageMagick to call; the reference above checks both stores there.
 // ImageMagick's tiling as the independent oracle: `tile:` with a tile offset
 // repeats the tile over an image of the whole host image's size; the offset
 // (n - left mod n) mod n anchors the tile's top-left cell at the area corner.
@@ -319,7 +411,7 @@ std::vector<uint8_t> imageMagickTiling(const TempFolder& folder, const PatternRe
 }
 }  // namespace
 
-TEST(FillPattern, AgreesWithImageMagickTilingForEverySizeAndPlaneCount) {
+TEST_P(FillPattern, AgreesWithImageMagickTilingForEverySizeAndPlaneCount) {
   TempFolder folder;
   ASSERT_FALSE(folder.path.empty());
   const int32_t width = 37, height = 23;
@@ -334,7 +426,7 @@ TEST(FillPattern, AgreesWithImageMagickTilingForEverySizeAndPlaneCount) {
     for (int16_t planes : {1, 3, 4}) {
       SCOPED_TRACE("n " + std::to_string(n) + " planes " + std::to_string(planes));
       FakeHost host(width, height, planes, area);
-      ASSERT_EQ(fillPattern(host, &pattern), 0);
+      ASSERT_EQ(fill(host, &pattern), 0);
       for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x) {
           const bool inside = y >= area.top && y < area.bottom && x >= area.left && x < area.right;
@@ -347,3 +439,4 @@ TEST(FillPattern, AgreesWithImageMagickTilingForEverySizeAndPlaneCount) {
     }
   }
 }
+#endif

@@ -28,6 +28,7 @@ enum ListMessage : unsigned {
   LBM_GETTEXTLEN = 0x018A,
   LBM_GETCOUNT = 0x018B,
   LBM_GETSELCOUNT = 0x0190,
+  LBM_GETSELITEMS = 0x0191,  // wParam: room in lParam's int array; gives the count written
   LBM_GETITEMDATA = 0x0199,
   LBM_SETITEMDATA = 0x019A,
   LBM_SETCARETINDEX = 0x019E,

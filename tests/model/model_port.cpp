@@ -109,6 +109,14 @@ intptr_t ModelList::send(unsigned message, uintptr_t wParam, intptr_t lParam) {
       for (const ModelListItem& item : items) n += item.selected ? 1 : 0;
       return n;
     }
+    case LBM_GETSELITEMS: {
+      // The selected positions in ascending order, as many as there is room for.
+      int* out = reinterpret_cast<int*>(lParam);
+      intptr_t n = 0;
+      for (size_t i = 0; i < count && n < static_cast<intptr_t>(wParam); ++i)
+        if (items[i].selected) out[n++] = static_cast<int>(i);
+      return n;
+    }
     case LBM_GETITEMDATA:
       if (!inRange(index, count)) return kListError;
       return items[index].data;

@@ -19,6 +19,7 @@
   X(PasteTwiceNumbersOn)                   \
   X(CopyWithNothingSelectedKeepsClipboard) \
   X(CutMovesTheSelectionToTheClipboard)    \
+  X(LargeSelectionCutAndPastedBack)        \
   X(RenameYesReplacesTheOther)             \
   X(RenameNoAsksAgainWithTheOldName)       \
   X(RenameCancelledChangesNothing)         \
@@ -155,6 +156,38 @@ inline void CutMovesTheSelectionToTheClipboard(Harness& h) {
   EXPECT_EQ(pastePatterns(port, s.state), 0);  // the names are free again
   EXPECT_EQ(names(s.state), (std::vector<std::string>{"A", "B", "C"}));
   expectMirrors(port, s.state);
+}
+
+// More items selected than the commands keep room for: the selection is then
+// read into a block of its own, which may fail like any other.
+inline void LargeSelectionCutAndPastedBack(Harness& h) {
+  Port& port = h.port();
+  Session s;
+  std::vector<std::string> all;
+  for (int k = 0; k < 300; ++k) all.push_back("M" + std::to_string(1000 + k));
+  addAll(port, s.state, all);
+  std::vector<int> chosen;
+  for (int k = 0; k < 300; ++k)
+    if (k % 15 != 7) chosen.push_back(k);  // 280 of them
+  selectItems(port, chosen);
+  s.clean();
+  failAllocationAt(1);
+  EXPECT_EQ(deleteSelectedPatterns(port, s.state), RESULT_OUT_OF_MEMORY);
+  failAllocationAt(0);
+  EXPECT_EQ(names(s.state), all);
+  EXPECT_EQ(selectedItems(port), chosen);
+  EXPECT_FALSE(s.dirty());
+
+  EXPECT_EQ(cutSelectedPatterns(port, s.state), 0);
+  expectMirrors(port, s.state);
+  std::vector<std::string> kept, cut;
+  for (int k = 0; k < 300; ++k) (k % 15 == 7 ? kept : cut).push_back(all[k]);
+  EXPECT_EQ(names(s.state), kept);
+  EXPECT_EQ(clipboardNames(s.state), std::vector<std::string>(cut.rbegin(), cut.rend()));
+  EXPECT_EQ(pastePatterns(port, s.state), 0);
+  expectMirrors(port, s.state);
+  EXPECT_EQ(names(s.state), all);
+  EXPECT_EQ(selectedItems(port), chosen);
 }
 
 inline void RenameYesReplacesTheOther(Harness& h) {

@@ -37,7 +37,11 @@ std::string listSnapshot(HWND list) {
   std::ostringstream out;
   const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
   out << "count " << count << " cur " << SendMessageA(list, LB_GETCURSEL, 0, 0) << " selcount "
-      << SendMessageA(list, LB_GETSELCOUNT, 0, 0) << " |";
+      << SendMessageA(list, LB_GETSELCOUNT, 0, 0) << " first selected";
+  int selected[3] = {-1, -1, -1};
+  const LRESULT got = SendMessageA(list, LB_GETSELITEMS, 3, reinterpret_cast<LPARAM>(selected));
+  for (LRESULT k = 0; k < got; ++k) out << " " << selected[k];
+  out << " |";
   for (LRESULT i = 0; i < count; ++i) {
     char text[64] = "";
     SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
@@ -51,7 +55,11 @@ std::string listSnapshot(ModelList& model) {
   std::ostringstream out;
   const intptr_t count = model.send(LB_GETCOUNT, 0, 0);
   out << "count " << count << " cur " << model.send(LB_GETCURSEL, 0, 0) << " selcount "
-      << model.send(LB_GETSELCOUNT, 0, 0) << " |";
+      << model.send(LB_GETSELCOUNT, 0, 0) << " first selected";
+  int selected[3] = {-1, -1, -1};
+  const intptr_t got = model.send(LB_GETSELITEMS, 3, reinterpret_cast<intptr_t>(selected));
+  for (intptr_t k = 0; k < got; ++k) out << " " << selected[k];
+  out << " |";
   for (intptr_t i = 0; i < count; ++i) {
     char text[64] = "";
     model.send(LB_GETTEXT, static_cast<uintptr_t>(i), reinterpret_cast<intptr_t>(text));
