@@ -11,6 +11,7 @@
 #include "support/file_io.h"
 #include "support/memory.h"
 #include "support/pstring.h"
+#include "support/results.h"
 #include "support/string_table.h"
 #include "ui/control_ids.h"
 #include "ui/editor_state.h"
@@ -89,13 +90,84 @@ void giveGeneratedPattern(Port& dialog, EditorState& state) {
 }
 }  // namespace
 
+namespace {
+// A text of the string table with the current collection's file name for %s.
+void withCollectionName(const EditorState& state, int id, char* text, size_t capacity) {
+  const char* name = state.currentCollection ? state.currentCollection->fileName : "";
+  std::snprintf(text, capacity, loadText(id), name);
+}
+}  // namespace
+
 bool saveCurrentCollection(Port& dialog, EditorState& state) {
   if (writeCollection(dialog, state, false) == 0) return true;
   char text[512];
-  const char* name = state.currentCollection ? state.currentCollection->fileName : "";
-  std::snprintf(text, sizeof text, loadText(STR_CANNOT_SAVE), name);
+  withCollectionName(state, STR_CANNOT_SAVE, text, sizeof text);
   warn(dialog, text);
   return false;
+}
+
+bool saveBeforeClosing(Port& dialog, EditorState& state, bool ask, int question) {
+  if (writeCollection(dialog, state, ask) == 0) return true;
+  char text[512];
+  withCollectionName(state, STR_CANNOT_SAVE, text, sizeof text);
+  warn(dialog, text);
+  // A folder that cannot be written is no trap: the user may go on without
+  // the changes, and the file stays as it was.
+  withCollectionName(state, question, text, sizeof text);
+  return dialog.messageBox(BoxOwner::Dialog, text, loadText2(STR_CONFIRM_CAPTION),
+                           BOX_YESNO | BOX_ICON_QUESTION) == ANSWER_YES;
+}
+
+bool freeCollectionName(EditorState& state, char* name, int capacity) {
+  if (!state.currentCollection) return false;
+  uint8_t base[257];
+  displayName(*state.currentCollection, base);
+  toTerminated(base);
+  const char* stem = reinterpret_cast<const char*>(base);
+  for (int number = 2; number <= 1000; ++number) {
+    char candidate[300];
+    // The stem is cut so that the number always fits.
+    std::snprintf(candidate, sizeof candidate, "%.*s (%d)", kMaxCollectionName - 7, stem, number);
+    uint8_t pname[257];
+    setPString(pname, candidate);
+    char path[kCollectionPathCapacity];
+    if (collectionNameTaken(state, pname) ||
+        !collectionPath(state, candidate, loadText2(STR_COLLECTION_EXTENSION), path, sizeof path) ||
+        pathExists(path))
+      continue;
+    if (static_cast<int>(std::strlen(candidate)) >= capacity) return false;
+    std::memcpy(name, candidate, std::strlen(candidate) + 1);
+    return true;
+  }
+  return false;
+}
+
+ResultCode saveAsNewCollection(Port& dialog, EditorState& state, const char* name) {
+  CollectionEntry* old = state.currentCollection;
+  auto* entry = static_cast<CollectionEntry*>(allocBlock(sizeof(CollectionEntry)));
+  if (!entry) return RESULT_OUT_OF_MEMORY;
+  setFileName(*entry, name);
+  char path[kCollectionPathCapacity];
+  if (!collectionPath(state, entry->fileName, "", path, sizeof path) ||
+      !createFileExclusive(path)) {
+    freeBlock(entry);
+    return RESULT_FILE_ERROR;
+  }
+  entry->stamp = stampOfPath(path);
+  entry->stamped = 1;
+  entry->dirty = 1;
+  int position = 0;
+  for (CollectionEntry* e = state.collections; e; e = e->next) ++position;
+  appendCollection(state, entry);
+  insertDisplayName(dialog, position, *entry);
+  // The old collection's file is the other program's now; it is read again
+  // when it is chosen.
+  if (old) old->dirty = 0;
+  state.currentCollection = entry;
+  state.currentCollectionIndex = position;
+  postCurrentItem(dialog, state);
+  if (state.lastCollectionName) displayName(*entry, state.lastCollectionName);
+  return writeCollection(dialog, state, false);
 }
 
 void fillCollectionCombo(Port& dialog, EditorState& state) {

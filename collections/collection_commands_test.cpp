@@ -6,6 +6,7 @@
 #include "tests/model/model_harness.h"
 #include "tests/model/model_port.h"
 #include "tests/scenarios/collection_scenarios.h"
+#include "tests/scenarios/save_scenarios.h"
 
 namespace {
 using namespace collection_scenarios;
@@ -15,6 +16,8 @@ using CollectionCommands = scenario::ScenarioFixture<ModelHarness>;
 
 #define ON_MODEL(name) SCENARIO_TEST(CollectionCommands, collection_scenarios, name)
 COLLECTION_SCENARIOS(ON_MODEL)
+#define ON_MODEL_SAVING(name) SCENARIO_TEST(CollectionCommands, save_scenarios, name)
+SAVE_SCENARIOS(ON_MODEL_SAVING)
 
 // The combo items themselves, as the model holds them.
 TEST_F(CollectionCommands, ItemsOfTheModelDropDown) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "collections/collection_commands.h"
 #include "collections/collection_list.h"
 #include "patterns/pattern_names.h"
 #include "patterns/pattern_record.h"
@@ -24,8 +25,6 @@ namespace {
 constexpr int32_t kRecordSize = static_cast<int32_t>(sizeof(PatternRecord));
 constexpr int32_t kShortHeader = 4;
 constexpr int32_t kLongHeader = 24;  // version, count, 16 bytes nobody reads
-// Written beside the collection files; ".tmp" keeps it out of the scan.
-constexpr const char* kSaveFileName = "Patchwerk-Speichern.tmp";
 
 int32_t bigEndian32(const uint8_t* p) {
   return static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 24 |
@@ -53,7 +52,86 @@ void clampRecord(PatternRecord& record) {
   if (record.size > kMaxPatternSize) record.size = kMaxPatternSize;
   record.reserved = 0;
 }
+
+// Where the records start and how many there are, from the first bytes of
+// the file (headerBytes of them, up to kLongHeader) and its size.
+void recordLayout(Port& dialog, const uint8_t* header, int32_t headerBytes, int64_t size,
+                  const char* fileName, int32_t& start, int32_t& count) {
+  start = kShortHeader;
+  count = 0;
+  if (headerBytes < kShortHeader || size < kShortHeader) return;  // an empty collection
+  int32_t version = bigEndian32(header);
+  if (version > 2) {
+    showVersionMessage(dialog, fileName ? fileName : "");
+    if (version > 15) version = 1;
+  }
+  if (version < 3) {
+    // The count from the size: a file ending 809..811 bytes into a record
+    // counts that record, which is completed with zero bytes.
+    count =
+        static_cast<int32_t>(static_cast<uint32_t>(size - 1) / static_cast<uint32_t>(kRecordSize));
+    return;
+  }
+  start = kLongHeader;
+  const int32_t declared = headerBytes >= 8 ? littleEndian32(header + 4) : 0;
+  // A record cut short counts, its missing bytes zero, as in every version.
+  const int64_t held =
+      size > kLongHeader ? (size - kLongHeader + kRecordSize - 1) / kRecordSize : 0;
+  count = declared < 0 ? 0 : declared > held ? static_cast<int32_t>(held) : declared;
+}
+
+// Memory order, ranges and fresh ids for records just read.
+void takeRecords(EditorState& state, PatternRecord* block, int32_t n) {
+  convertRecordOrder(block, n);
+  for (int32_t i = 0; i < n; ++i) {
+    clampRecord(block[i]);
+    block[i].id = ++state.nextId;
+  }
+}
+
+// A file that is there but could not be taken in whole: it is never saved
+// over, and the user learns why the collection shows nothing.
+ResultCode refuseUnreadable(Port& dialog, CollectionEntry& entry) {
+  entry.readFailed = 1;
+  char text[512];
+  std::snprintf(text, sizeof text, loadText(STR_CANNOT_READ), entry.fileName);
+  dialog.messageBox(BoxOwner::None, text, loadText2(STR_ERROR_CAPTION), BOX_OK | BOX_ICON_ERROR);
+  return RESULT_FILE_ERROR;
+}
+
+// The new contents in a temporary file of their own, then the replace; the
+// caller holds the folder's lock.
+ResultCode writeLocked(EditorState& state, CollectionEntry& entry, const char* path) {
+  char temporary[kCollectionPathCapacity];
+  FileHandle* file = createTemporaryFile(state.collectionsFolder, kSaveFilePrefix, false, temporary,
+                                         sizeof temporary);
+  if (!file) return RESULT_FILE_ERROR;
+  static const uint8_t kVersion[4] = {0, 0, 0, 2};
+  ResultCode result = writeBytes(file, sizeof kVersion, kVersion);
+  if (result == RESULT_OK && state.patternCount > 0) {
+    convertRecordOrder(state.patterns, state.patternCount);
+    result = writeBytes(file, state.patternCount * kRecordSize, state.patterns);
+    convertRecordOrder(state.patterns, state.patternCount);
+  }
+  if (closeFile(file) != RESULT_OK) result = RESULT_FILE_ERROR;
+  if (result == RESULT_OK && !replaceFile(temporary, path)) result = RESULT_FILE_ERROR;
+  if (result != RESULT_OK) {
+    removeFile(temporary);
+    return RESULT_FILE_ERROR;
+  }
+  entry.stamp = stampOfPath(path);
+  entry.stamped = 1;
+  return RESULT_OK;
+}
+
+// True when the file on disk is not the one read: another program saved it
+// since. A file that is gone holds nothing to lose.
+bool changedSinceRead(const CollectionEntry& entry, const FileStamp& onDisk) {
+  return entry.stamped && onDisk.present && !sameStamp(entry.stamp, onDisk);
+}
 }  // namespace
+
+int saveLockWaitMilliseconds = 3000;
 
 void reverseBytes32(void* value) {
   auto* b = static_cast<uint8_t*>(value);
@@ -74,67 +152,24 @@ void convertRecordOrder(PatternRecord* records, int32_t count) {
   }
 }
 
-namespace {
-// The heart of parseCollection and readCollection. With `reuse` (the block
-// that holds the bytes) the records take it over, moved down over the
-// header: a large collection is then in memory once, not twice, and its
-// pages are touched once fewer.
-ResultCode parseRecords(Port& dialog, EditorState& state, const uint8_t* bytes, int32_t size,
-                        const char* fileName, uint8_t* reuse, PatternRecord*& records,
-                        int32_t& count) {
+ResultCode parseCollection(Port& dialog, EditorState& state, const uint8_t* bytes, int32_t size,
+                           const char* fileName, PatternRecord*& records, int32_t& count) {
   records = nullptr;
   count = 0;
-  if (!bytes || size < kShortHeader) return RESULT_OK;  // an empty collection
-
-  int32_t version = bigEndian32(bytes);
-  if (version > 2) {
-    showVersionMessage(dialog, fileName ? fileName : "");
-    if (version > 15) version = 1;
-  }
-
+  if (!bytes) return RESULT_OK;
   int32_t start;
   int32_t n;
-  if (version < 3) {
-    // The count from the size: a file ending 809..811 bytes into a record
-    // counts that record, which is completed with zero bytes.
-    start = kShortHeader;
-    n = static_cast<int32_t>(static_cast<uint32_t>(size - 1) / static_cast<uint32_t>(kRecordSize));
-  } else {
-    start = kLongHeader;
-    const int32_t declared = size >= 8 ? littleEndian32(bytes + 4) : 0;
-    const int32_t held = size > kLongHeader ? (size - kLongHeader) / kRecordSize : 0;
-    n = declared < 0 ? 0 : declared > held ? held : declared;
-  }
+  recordLayout(dialog, bytes, size < kLongHeader ? size : kLongHeader, size, fileName, start, n);
   if (n == 0) return RESULT_OK;
-
+  auto* block = static_cast<PatternRecord*>(allocBlock(n * kRecordSize));
+  if (!block) return RESULT_OUT_OF_MEMORY;
   const int32_t available = size > start ? size - start : 0;
-  const int32_t wanted = n * kRecordSize;  // never more than size
-  const size_t copied = static_cast<size_t>(available < wanted ? available : wanted);
-  PatternRecord* block;
-  if (reuse) {
-    std::memmove(reuse, bytes + start, copied);
-    std::memset(reuse + copied, 0, static_cast<size_t>(wanted) - copied);
-    block = reinterpret_cast<PatternRecord*>(reuse);
-  } else {
-    block = static_cast<PatternRecord*>(allocBlock(wanted));
-    if (!block) return RESULT_OUT_OF_MEMORY;
-    std::memcpy(block, bytes + start, copied);
-  }
-
-  convertRecordOrder(block, n);
-  for (int32_t i = 0; i < n; ++i) {
-    clampRecord(block[i]);
-    block[i].id = ++state.nextId;
-  }
+  const int32_t wanted = n * kRecordSize;
+  std::memcpy(block, bytes + start, static_cast<size_t>(available < wanted ? available : wanted));
+  takeRecords(state, block, n);
   records = block;
   count = n;
   return RESULT_OK;
-}
-}  // namespace
-
-ResultCode parseCollection(Port& dialog, EditorState& state, const uint8_t* bytes, int32_t size,
-                           const char* fileName, PatternRecord*& records, int32_t& count) {
-  return parseRecords(dialog, state, bytes, size, fileName, nullptr, records, count);
 }
 
 ResultCode readCollection(Port& dialog, EditorState& state) {
@@ -151,24 +186,50 @@ ResultCode readCollection(Port& dialog, EditorState& state) {
   if (!file) {
     // A missing file holds nothing to lose; one that is there does.
     entry->readFailed = pathExists(path) ? 1 : 0;
+    entry->stamp = stampOfPath(path);
+    entry->stamped = 1;
     return RESULT_FILE_ERROR;
   }
+  entry->stamp = stampOfFile(file);
+  entry->stamped = 1;
 
-  // The whole file in one read; the parse works from memory.
-  int32_t size = 0;
-  fileSize(file, size);
-  uint8_t* bytes = size > 0 ? static_cast<uint8_t*>(allocBlock(size)) : nullptr;
-  const int32_t got = bytes ? readSome(file, size, bytes) : 0;
+  // A size that 32 bits cannot hold is no collection this reader can take in.
+  int64_t size = 0;
+  if (fileSize64(file, size) != 0 || size > 0x7FFFFFFF) {
+    closeFile(file);
+    return refuseUnreadable(dialog, *entry);
+  }
+  // The header, then the records straight into their one block.
+  uint8_t header[kLongHeader] = {};
+  int32_t headerBytes = readSome(file, kShortHeader, header);
+  int64_t headerWanted = size < kShortHeader ? size : kShortHeader;
+  if (headerBytes == kShortHeader) {
+    const int32_t version = bigEndian32(header);
+    if (version >= 3 && version <= 15) {
+      headerBytes += readSome(file, kLongHeader - kShortHeader, header + kShortHeader);
+      headerWanted = size < kLongHeader ? size : kLongHeader;
+    }
+  }
+  int32_t start;
+  int32_t n;
+  recordLayout(dialog, header, headerBytes, size, entry->fileName, start, n);
+  bool whole = headerBytes == headerWanted;
+  PatternRecord* block = nullptr;
+  if (whole && n > 0) {
+    block = static_cast<PatternRecord*>(allocBlock(n * kRecordSize));
+    const int64_t wanted = static_cast<int64_t>(n) * kRecordSize;
+    const int64_t held = size - start < wanted ? size - start : wanted;
+    whole = block && readSome(file, n * kRecordSize, block) == held;
+  }
   closeFile(file);
-
-  PatternRecord* records = nullptr;
-  int32_t count = 0;
-  const int16_t parsed =
-      parseRecords(dialog, state, bytes, got, entry->fileName, bytes, records, count);
-  if (reinterpret_cast<uint8_t*>(records) != bytes) freeBlock(bytes);
-  entry->readFailed = got < size || parsed != 0 ? 1 : 0;
-  state.patterns = records;
-  state.patternCount = count;
+  if (!whole) {
+    freeBlock(block);
+    return refuseUnreadable(dialog, *entry);
+  }
+  entry->readFailed = 0;
+  if (block) takeRecords(state, block, n);
+  state.patterns = block;
+  state.patternCount = block ? n : 0;
 
   sortPatterns(state);
   // A list box that redraws updates its scroll bar for every item added:
@@ -203,28 +264,32 @@ ResultCode writeCollection(Port& dialog, EditorState& state, bool ask) {
   if (entry->readFailed) return RESULT_FILE_ERROR;
 
   // The old file is replaced only once the new one is complete, so a full
-  // disk or a failed close never costs the collection that was there.
+  // disk or a failed close never costs the collection that was there. The
+  // lock keeps the saves of other processes out from the check to the replace.
   char path[kCollectionPathCapacity];
-  char temporary[kCollectionPathCapacity];
-  if (!collectionPath(state, entry->fileName, "", path, sizeof path) ||
-      !collectionPath(state, kSaveFileName, "", temporary, sizeof temporary))
-    return RESULT_FILE_ERROR;
-  FileHandle* file = openFile(temporary, "wb");
-  if (!file) return RESULT_FILE_ERROR;
-
-  static const uint8_t kVersion[4] = {0, 0, 0, 2};
-  int16_t result = writeBytes(file, sizeof kVersion, kVersion);
-  if (result == 0 && state.patternCount > 0) {
-    convertRecordOrder(state.patterns, state.patternCount);
-    result = writeBytes(file, state.patternCount * kRecordSize, state.patterns);
-    convertRecordOrder(state.patterns, state.patternCount);
+  if (!collectionPath(state, entry->fileName, "", path, sizeof path)) return RESULT_FILE_ERROR;
+  for (bool replaceChanged = false;;) {
+    FolderLock* lock =
+        lockFolder(state.collectionsFolder, kSaveFilePrefix, saveLockWaitMilliseconds);
+    if (!lock) return RESULT_FILE_ERROR;  // another save does not end: never write past it
+    if (!replaceChanged && changedSinceRead(*entry, stampOfPath(path))) {
+      // The question is asked without the lock: nobody waits for the user.
+      unlockFolder(lock);
+      char newName[256];
+      if (!freeCollectionName(state, newName, sizeof newName)) return RESULT_FILE_ERROR;
+      char text[768];
+      std::snprintf(text, sizeof text, loadText(STR_CHANGED_ON_DISK), entry->fileName, newName);
+      if (dialog.messageBox(BoxOwner::Dialog, text, loadText2(STR_CONFIRM_CAPTION),
+                            BOX_YESNO | BOX_ICON_QUESTION) == ANSWER_YES) {
+        replaceChanged = true;
+        continue;
+      }
+      return saveAsNewCollection(dialog, state, newName);
+    }
+    const ResultCode result = writeLocked(state, *entry, path);
+    unlockFolder(lock);
+    if (result != RESULT_OK) return RESULT_FILE_ERROR;  // still dirty: a later save tries again
+    entry->dirty = 0;
+    return RESULT_OK;
   }
-  if (closeFile(file) != 0) result = RESULT_FILE_ERROR;
-  if (result == 0 && !replaceFile(temporary, path)) result = RESULT_FILE_ERROR;
-  if (result != 0) {
-    removeFile(temporary);
-    return RESULT_FILE_ERROR;  // still dirty: a later save tries again
-  }
-  entry->dirty = 0;
-  return RESULT_OK;
 }

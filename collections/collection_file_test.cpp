@@ -1,6 +1,8 @@
 #include "collections/collection_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -45,6 +47,17 @@ struct CollectionFile : CollectionFixture, ::testing::Test {
       }
     }
     entry->dirty = 1;
+  }
+  // A file that could not be read whole: marked, and the only box says so.
+  void expectToldUnreadable() {
+    EXPECT_EQ(entry->readFailed, 1);
+    ASSERT_EQ(port.boxes.size(), 1u);
+    EXPECT_EQ(port.boxes[0].text,
+              "Die Sammlung 'Test.col' konnte nicht ganz gelesen werden und wird nicht "
+              "\xFC"
+              "berschrieben.");
+    EXPECT_EQ(port.boxes[0].caption, "FEHLER");
+    EXPECT_EQ(port.boxes[0].style, BOX_OK | BOX_ICON_ERROR);
   }
   std::string fileBytes() {
     std::string bytes;
@@ -178,7 +191,8 @@ TEST_F(CollectionFile, FailedSaveKeepsTheOldFileAndStaysDirty) {
     long FileFaults::*fault;
     long at;
   } cases[] = {
-      {"the temporary file cannot be made", &FileFaults::failOpenAt, 1},
+      {"another process holds the lock", &FileFaults::failLockAt, 1},
+      {"the temporary file cannot be made", &FileFaults::failTemporaryAt, 1},
       {"the header cannot be written", &FileFaults::failWriteAt, 1},
       {"the records cannot be written", &FileFaults::failWriteAt, 2},
       {"the close fails", &FileFaults::failCloseAt, 1},
@@ -186,6 +200,7 @@ TEST_F(CollectionFile, FailedSaveKeepsTheOldFileAndStaysDirty) {
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(writeWholeFile(file, old));
+    entry->stamped = 0;  // as if just read
     makePatterns({"Neu", "Neuer"});
     std::vector<uint8_t> memory(reinterpret_cast<uint8_t*>(state.patterns),
                                 reinterpret_cast<uint8_t*>(state.patterns) + 2 * 812);
@@ -238,8 +253,10 @@ TEST_F(CollectionFile, VersionRules) {
       {"version 3: the count is not big-endian", be32(3) + be32(1) + std::string(16, '\0') + two,
        true, 2},
       {"version 4: shorter than its header", be32(4) + le32(1), true, 0},
-      {"version 3: a half record is not counted",
-       be32(3) + le32(3) + std::string(16, '\0') + two + std::string(500, '\0'), true, 2},
+      {"version 3: a record cut short counts",
+       be32(3) + le32(3) + std::string(16, '\0') + two + std::string(500, '\0'), true, 3},
+      {"version 3: one byte of a record counts",
+       be32(3) + le32(3) + std::string(16, '\0') + two + std::string(1, '\0'), true, 3},
   };
   for (auto& c : cases) {
     port.boxes.clear();
@@ -261,6 +278,16 @@ TEST_F(CollectionFile, VersionRules) {
       EXPECT_EQ(pstringText(state.patterns[1].name), "Zwei") << c.what;
     }
   }
+
+  // The record cut short keeps what the file has; the rest reads as zero.
+  const std::string third = recordBytes("Drei", 5, 0, 200, 255, 0, 51);
+  ASSERT_EQ(readBytes(be32(3) + le32(3) + std::string(16, '\0') + two + third.substr(0, 44)), 0);
+  ASSERT_EQ(state.patternCount, 3);
+  const PatternRecord& cut = state.patterns[0];  // "Drei" sorts first
+  EXPECT_EQ(pstringText(cut.name), "Drei");
+  EXPECT_EQ(cut.cells.cells[0].colorIndex, 200);
+  EXPECT_EQ(cut.cells.cells[1].colorIndex, 0);  // beyond the file's end
+  EXPECT_EQ(cut.size, 2);                       // 0 from the file, brought into range
 }
 
 TEST_F(CollectionFile, FileSizes) {
@@ -371,23 +398,27 @@ TEST_F(CollectionFile, MissingFileIsAnEmptyCollection) {
   EXPECT_EQ(entry->dirty, 0);  // reading leaves the flag alone
 }
 
-// Without memory the collection reads as empty; its file keeps what it holds:
-// a save is refused until a read succeeds (answering No still discards).
+// Without memory the collection reads as empty and the user is told; its
+// file keeps what it holds: a save is refused until a read succeeds
+// (answering No still discards). The records go straight into their block:
+// a read allocates nothing else.
 TEST_F(CollectionFile, NoMemoryGivesAnEmptyCollectionThatIsNotSavedOverItsFile) {
   const std::string bytes = be32(2) + recordBytes("A", 2);
   ASSERT_TRUE(writeWholeFile(file, bytes));
-  for (long at : {1L}) {  // the file's bytes, which become the records: the one block
-    failAllocationAt(at);
-    EXPECT_EQ(readCollection(port, state), 0) << at;
-    failAllocationAt(0);
-    EXPECT_EQ(state.patternCount, 0) << at;
-    EXPECT_EQ(port.listCount(), 0) << at;
-    EXPECT_EQ(entry->readFailed, 1) << at;
-    makePatterns({"Neu"});
-    EXPECT_EQ(writeCollection(port, state, false), -23) << at;
-    EXPECT_EQ(fileBytes(), bytes) << at;
-    EXPECT_EQ(entry->dirty, 1) << at;
-  }
+  const long before = allocationCount();
+  ASSERT_EQ(readCollection(port, state), 0);
+  EXPECT_EQ(allocationCount() - before, 1);
+
+  failAllocationAt(1);
+  EXPECT_EQ(readCollection(port, state), -23);
+  failAllocationAt(0);
+  EXPECT_EQ(state.patternCount, 0);
+  EXPECT_EQ(port.listCount(), 0);
+  expectToldUnreadable();
+  makePatterns({"Neu"});
+  EXPECT_EQ(writeCollection(port, state, false), -23);
+  EXPECT_EQ(fileBytes(), bytes);
+  EXPECT_EQ(entry->dirty, 1);
   port.boxAnswers = {ANSWER_NO};
   EXPECT_EQ(writeCollection(port, state, true), 0);
   EXPECT_EQ(entry->dirty, 0);
@@ -435,5 +466,24 @@ TEST_F(CollectionFile, ParseAcceptsAnyBytes) {
       EXPECT_LE(records[i].size, 8);
     }
     freeBlock(records);
+  }
+}
+
+// A file of 2 GiB or more is more than a 32-bit size can say: it is not read
+// as empty, the user is told, and a save never replaces it.
+TEST_F(CollectionFile, FileOfTwoGigabytesIsUnreadableAndNeverSavedOver) {
+  const int64_t huge = (int64_t{1} << 31) + 816;
+  for (int64_t size : {huge, (int64_t{1} << 32) + 4}) {
+    ASSERT_TRUE(writeWholeFile(file, be32(2) + recordBytes("A", 2)));
+    ASSERT_EQ(truncate(file.c_str(), size), 0);  // sparse
+    port.boxes.clear();
+    EXPECT_EQ(readCollection(port, state), -23) << size;
+    EXPECT_EQ(state.patternCount, 0);
+    expectToldUnreadable();
+    makePatterns({"Neu"});
+    EXPECT_EQ(writeCollection(port, state, false), -23);
+    struct stat info;
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(static_cast<int64_t>(info.st_size), size);
   }
 }

@@ -53,8 +53,11 @@ void freeCollections(EditorState& state) {
 
 bool collectionPath(const EditorState& state, const char* name, const char* extension, char* path,
                     int capacity) {
+  // The folder is in the path encoding already; the name is Windows-1252.
+  char encoded[kCollectionPathCapacity];
+  if (!nameToPath(name, encoded, sizeof encoded)) return false;
   const int n = std::snprintf(path, static_cast<size_t>(capacity), "%s" PATH_SEP_STR "%s%s",
-                              state.collectionsFolder, name, extension);
+                              state.collectionsFolder, encoded, extension);
   return n >= 0 && n < capacity;
 }
 
@@ -157,9 +160,13 @@ struct Scan {
   bool outOfMemory;
 };
 
-void foundCollectionFile(const char* name, void* context) {
+void foundCollectionFile(const char* found, void* context) {
   Scan& scan = *static_cast<Scan*>(context);
   if (scan.outOfMemory) return;
+  // A name with a character that Windows-1252 lacks cannot be a collection
+  // name: the file format and the drop-down hold Windows-1252.
+  char name[kCollectionPathCapacity];
+  if (!nameFromPath(found, name, sizeof name)) return;
   // A name that fileName cannot hold would be cut and then name another file.
   if (std::strlen(name) > sizeof(CollectionEntry::fileName) - 1) return;
   char path[kCollectionPathCapacity];
@@ -182,6 +189,8 @@ void foundCollectionFile(const char* name, void* context) {
 void scanCollections(Port& dialog, EditorState& state) {
   char extension[16];
   std::snprintf(extension, sizeof extension, "%s", loadText2(STR_COLLECTION_EXTENSION));
+  // What a save that ended with its process left behind.
+  removeStaleTemporaryFiles(state.collectionsFolder, kSaveFilePrefix, kSaveFilePrefix);
   Scan scan = {&state, false};
   listFolder(state.collectionsFolder, extension, foundCollectionFile, &scan);
   if (!state.collections) createDefaultCollection(dialog, state);
@@ -202,7 +211,10 @@ ResultCode createDefaultCollection(Port& dialog, EditorState& state) {
     made = file != nullptr;
     closeFile(file);
   }
-  if (!made) {
+  if (made) {
+    entry->stamp = stampOfPath(path);
+    entry->stamped = 1;
+  } else {
     dialog.messageBox(BoxOwner::None, loadText(STR_CANNOT_CREATE_DEFAULT),
                       loadText2(STR_ERROR_CAPTION), BOX_OK | BOX_ICON_ERROR);
   }

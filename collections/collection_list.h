@@ -5,7 +5,7 @@
 // returned them, and the default collection made when there is none.
 #include <cstdint>
 
-#include "support/results.h"
+#include "support/file_io.h"
 
 struct EditorState;
 struct Port;
@@ -18,7 +18,16 @@ struct CollectionEntry {
   // read error, or a file that is there but would not open): saving then
   // would replace patterns never read, so it is refused until a read succeeds.
   int32_t readFailed;
+  // The file as it was read (or made) here: a save that finds another on
+  // disk asks before it writes over what another program saved.
+  int32_t stamped;
+  FileStamp stamp;
 };
+
+// Saves write "Patchwerk-Speichern-<process>-<n>.tmp" beside the collection
+// files under the lock "Patchwerk-Speichern.lock"; the scan removes those
+// that no save is writing.
+constexpr const char* kSaveFilePrefix = "Patchwerk-Speichern";
 
 void appendCollection(EditorState& state, CollectionEntry* entry);
 void removeCollection(EditorState& state, CollectionEntry* entry);

@@ -225,7 +225,9 @@ void setExpanded(HWND window, EditorState& state, ExpandMode mode) {
 
 void closeWithFill(HWND window, EditorState& state) {
   Win32Port port(window);
-  if (!saveCurrentCollection(port, state)) return;  // told the user; nothing is lost
+  // A collection that cannot be saved keeps the dialog open unless the user
+  // fills all the same; its file then stays as it was.
+  if (!saveBeforeClosing(port, state, false, STR_FILL_ANYWAY)) return;
   writePreferences(pluginFolderText, state.lastCollectionName);
   EndDialog(window, 1);
   if (runParameters)
@@ -234,9 +236,9 @@ void closeWithFill(HWND window, EditorState& state) {
 
 void closeWithCancel(HWND window, EditorState& state) {
   Win32Port port(window);
-  // After a Yes that could not be saved, one more try tells the user and
-  // keeps the dialog open; after a No the changes are given up.
-  if (writeCollection(port, state, true) != 0 && !saveCurrentCollection(port, state)) return;
+  // After a No the changes are given up; after a Yes that could not be
+  // saved the user may still close without saving.
+  if (!saveBeforeClosing(port, state, true, STR_CLOSE_ANYWAY)) return;
   writePreferences(pluginFolderText, state.lastCollectionName);
   runInstance->result = RESULT_CANCELLED;
   EndDialog(window, 2);

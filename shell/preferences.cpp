@@ -17,6 +17,7 @@
 namespace {
 constexpr const char* kLastCollectionKey = "LastCollection:";
 constexpr int kPathCapacity = 1300;
+constexpr int kPreferencesLockWait = 3000;  // milliseconds
 
 bool preferencesPath(const char* folder, char* path) {
   const int n = std::snprintf(path, kPathCapacity, "%s" PATH_SEP_STR "%s", folder ? folder : ".",
@@ -63,6 +64,9 @@ void parsePreferences(const char* text, int32_t length, uint8_t* lastCollection)
 ResultCode readPreferences(const char* folder, uint8_t* lastCollection) {
   char path[kPathCapacity];
   if (!preferencesPath(folder, path)) return RESULT_FILE_ERROR;
+  // A run starts here: what a write that ended with its process left behind goes.
+  const char* name = loadText2(STR_PREFERENCES_FILE);
+  removeStaleTemporaryFiles(folder ? folder : ".", name, name);
   FileHandle* file = openFile(path, "r");
   if (!file) return RESULT_FILE_ERROR;  // lastCollection stays as it was
   int32_t size = 0;
@@ -91,18 +95,27 @@ ResultCode writePreferenceLine(FileHandle* file, const char* key, const uint8_t*
 
 ResultCode writePreferences(const char* folder, const uint8_t* lastCollection) {
   // Written beside the old file, which is replaced only by a complete one.
+  // Each write has a file of its own, and the lock keeps the removal of
+  // leftovers away from it.
   char path[kPathCapacity];
-  char temporary[kPathCapacity + 8];
+  char temporary[kPathCapacity + 40];
   if (!preferencesPath(folder, path)) return RESULT_FILE_ERROR;
-  std::snprintf(temporary, sizeof temporary, "%s.tmp", path);
-  FileHandle* file = openFile(temporary, "w");
-  if (!file) return RESULT_FILE_ERROR;
+  const char* where = folder ? folder : ".";
+  const char* name = loadText2(STR_PREFERENCES_FILE);
+  FolderLock* lock = lockFolder(where, name, kPreferencesLockWait);
+  if (!lock) return RESULT_FILE_ERROR;
+  FileHandle* file = createTemporaryFile(where, name, true, temporary, sizeof temporary);
+  if (!file) {
+    unlockFolder(lock);
+    return RESULT_FILE_ERROR;
+  }
   static const uint8_t kNone[1] = {0};
   ResultCode result =
       writePreferenceLine(file, kLastCollectionKey, lastCollection ? lastCollection : kNone);
   if (closeFile(file) != 0) result = RESULT_FILE_ERROR;
   if (result == 0 && !replaceFile(temporary, path)) result = RESULT_FILE_ERROR;
   if (result != 0) removeFile(temporary);
+  unlockFolder(lock);
   return result;
 }
 

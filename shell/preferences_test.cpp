@@ -112,12 +112,13 @@ TEST(Preferences, FailedWriteIsReportedAndKeepsTheOldFile) {
   uint8_t name[256];
   setPString(name, "Sammlung");
   fileFaults = {};
-  fileFaults.failOpenAt = 1;
+  fileFaults.failTemporaryAt = 1;
   EXPECT_EQ(writePreferences(folder.path.c_str(), name), -23);
   EXPECT_FALSE(fileThere(path));
   ASSERT_TRUE(writeWholeFile(path, "LastCollection: Alt\n"));
   for (long FileFaults::*fault :
-       {&FileFaults::failWriteAt, &FileFaults::failCloseAt, &FileFaults::failReplaceAt}) {
+       {&FileFaults::failLockAt, &FileFaults::failTemporaryAt, &FileFaults::failWriteAt,
+        &FileFaults::failCloseAt, &FileFaults::failReplaceAt}) {
     fileFaults = {};
     fileFaults.*fault = 1;
     EXPECT_EQ(writePreferences(folder.path.c_str(), name), -23);

@@ -1,6 +1,10 @@
 #include "support/file_io.h"
 
 #include <cstdio>
+#include <cstring>
+
+#include "support/file_platform.h"
+#include "support/paths.h"
 
 FileFaults fileFaults = {};
 
@@ -17,7 +21,7 @@ FileHandle* openFile(const char* path, const char* mode) {
   // A folder is never a file to read or write; POSIX would open it for
   // reading and report a size of its own (Windows refuses it already).
   if (isFolder(path)) return nullptr;
-  return reinterpret_cast<FileHandle*>(std::fopen(path, mode));
+  return reinterpret_cast<FileHandle*>(openStream(path, mode));
 }
 
 ResultCode readExact(FileHandle* file, int32_t& n, void* buffer) {
@@ -53,11 +57,17 @@ ResultCode closeFile(FileHandle* file) {
 
 ResultCode fileSize(FileHandle* file, int32_t& size) {
   size = 0;
+  int64_t whole = 0;
+  if (fileSize64(file, whole) != 0) return RESULT_FILE_ERROR;
+  size = whole > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(whole);
+  return RESULT_OK;
+}
+
+ResultCode fileSize64(FileHandle* file, int64_t& size) {
+  size = 0;
   if (!file) return RESULT_FILE_ERROR;
-  if (std::fseek(stream(file), 0, SEEK_END) == 0) {
-    const long end = std::ftell(stream(file));
-    if (end > 0) size = end > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(end);
-  }
+  std::fflush(stream(file));
+  if (!streamLength(stream(file), size)) return RESULT_FILE_ERROR;
   std::fseek(stream(file), 0, SEEK_SET);
   return RESULT_OK;
 }
@@ -65,4 +75,76 @@ ResultCode fileSize(FileHandle* file, int32_t& size) {
 bool readLine(FileHandle* file, char* buffer, int capacity) {
   if (!file || capacity < 2) return false;
   return std::fgets(buffer, capacity, stream(file)) != nullptr;
+}
+
+//--- stamps -----------------------------------------------------------------------
+
+FileStamp stampOfFile(FileHandle* file) {
+  if (!file) return FileStamp{};
+  return streamStamp(stream(file));
+}
+
+bool sameStamp(const FileStamp& a, const FileStamp& b) {
+  return a.present == b.present &&
+         (!a.present || (a.size == b.size && a.modified == b.modified && a.identity == b.identity));
+}
+
+//--- temporary files and the lock -------------------------------------------------
+
+FileHandle* createTemporaryFile(const char* folder, const char* prefix, bool text, char* path,
+                                int capacity) {
+  if (takeFileFault(fileFaults.failTemporaryAt)) return nullptr;
+  static unsigned long counter = 0;
+  // The process number keeps two processes apart, the counter two saves of
+  // one; a name that is taken all the same (a leftover) is passed over.
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const int n =
+        std::snprintf(path, static_cast<size_t>(capacity), "%s" PATH_SEP_STR "%s-%08lx-%lu.tmp",
+                      folder, prefix, processNumber(), ++counter);
+    if (n < 0 || n >= capacity) return nullptr;
+    if (FILE* made = createStreamExclusive(path, text)) return reinterpret_cast<FileHandle*>(made);
+    if (!pathExists(path)) return nullptr;  // not a name taken: the folder refuses
+  }
+  return nullptr;
+}
+
+FolderLock* lockFolder(const char* folder, const char* name, int waitMilliseconds) {
+  char path[2048];
+  const int n =
+      std::snprintf(path, sizeof path, "%s" PATH_SEP_STR "%s.lock", folder ? folder : "", name);
+  if (n < 0 || n >= static_cast<int>(sizeof path)) return nullptr;
+  if (takeFileFault(fileFaults.failLockAt)) return nullptr;
+  constexpr int kStep = 10;
+  for (int waited = 0;; waited += kStep) {
+    if (FolderLock* lock = tryLockFile(path)) return lock;
+    if (waited >= waitMilliseconds) return nullptr;
+    sleepMilliseconds(kStep);
+  }
+}
+
+void unlockFolder(FolderLock* lock) {
+  if (lock) releaseLockFile(lock);
+}
+
+namespace {
+struct StaleScan {
+  const char* folder;
+  const char* prefix;
+};
+
+void removeIfStale(const char* name, void* context) {
+  const StaleScan& scan = *static_cast<StaleScan*>(context);
+  if (std::strncmp(name, scan.prefix, std::strlen(scan.prefix)) != 0) return;
+  char path[2048];
+  const int n = std::snprintf(path, sizeof path, "%s" PATH_SEP_STR "%s", scan.folder, name);
+  if (n > 0 && n < static_cast<int>(sizeof path) && !isFolder(path)) removeFile(path);
+}
+}  // namespace
+
+void removeStaleTemporaryFiles(const char* folder, const char* prefix, const char* lockName) {
+  FolderLock* lock = lockFolder(folder, lockName, 0);
+  if (!lock) return;  // a save runs: its file is not stale, and the next start tidies up
+  StaleScan scan = {folder, prefix};
+  listFolder(folder, ".tmp", removeIfStale, &scan);
+  unlockFolder(lock);
 }

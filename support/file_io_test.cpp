@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "tests/temp_folder.h"
 
 // A folder opened as a file would read as a huge "file" natively (the fuzzer
@@ -27,4 +31,110 @@ TEST(FileIo, AFolderIsNeverOpenedAsAFile) {
   fileSize(in, size);
   EXPECT_EQ(size, 4);
   closeFile(in);
+}
+
+// Every temporary file is a new one of its own, also beside a leftover that
+// has the name the next one would get; its name keeps the prefix.
+TEST(FileIo, TemporaryFilesNeverShareAName) {
+  TempFolder folder;
+  std::vector<std::string> made;
+  for (int i = 0; i < 3; ++i) {
+    char path[1300];
+    FileHandle* file =
+        createTemporaryFile(folder.path.c_str(), "Patchwerk-Speichern", false, path, sizeof path);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(writeBytes(file, 1, "x"), 0);
+    ASSERT_EQ(closeFile(file), 0);
+    made.push_back(path);
+    // A leftover under the name that comes next is passed over, not emptied.
+    std::string next = path;
+    const size_t dash = next.rfind('-');
+    next =
+        next.substr(0, dash + 1) + std::to_string(std::stoul(next.substr(dash + 1)) + 1) + ".tmp";
+    ASSERT_TRUE(writeWholeFile(next, "alt"));
+    made.push_back(next);
+  }
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(std::unique(made.begin(), made.end()), made.end());
+  for (const std::string& name : folderNames(folder.path))
+    EXPECT_EQ(name.rfind("Patchwerk-Speichern-", 0), 0u) << name;
+  EXPECT_EQ(folderNames(folder.path).size(), 6u);
+  std::string bytes;
+  ASSERT_TRUE(readWholeFile(made[1], bytes));
+  EXPECT_TRUE(bytes == "x" || bytes == "alt");
+}
+
+// The lock is one holder's at a time, also within one process, and a holder
+// that lets go leaves no file.
+TEST(FileIo, FolderLockHasOneHolder) {
+  TempFolder folder;
+  FolderLock* first = lockFolder(folder.path.c_str(), "Patchwerk-Speichern", 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(lockFolder(folder.path.c_str(), "Patchwerk-Speichern", 30), nullptr);
+  FolderLock* other = lockFolder(folder.path.c_str(), "Andere", 0);  // another lock
+  EXPECT_NE(other, nullptr);
+  unlockFolder(other);
+  unlockFolder(first);
+  FolderLock* again = lockFolder(folder.path.c_str(), "Patchwerk-Speichern", 0);
+  EXPECT_NE(again, nullptr);
+  unlockFolder(again);
+  EXPECT_TRUE(folderNames(folder.path).empty());
+}
+
+// A stamp changes with every replace and every change of size; a file that
+// is not there has none.
+TEST(FileIo, StampsTellAReplacedFileApart) {
+  TempFolder folder;
+  const std::string path = folder.file("a.col");
+  EXPECT_EQ(stampOfPath(path.c_str()).present, 0);
+  ASSERT_TRUE(writeWholeFile(path, "eins"));
+  FileHandle* file = openFile(path.c_str(), "rb");
+  const FileStamp read = stampOfFile(file);
+  closeFile(file);
+  EXPECT_TRUE(sameStamp(read, stampOfPath(path.c_str())));
+  EXPECT_EQ(read.size, 4);
+  // The same bytes under a new file: another identity.
+  const std::string other = folder.file("b.tmp");
+  ASSERT_TRUE(writeWholeFile(other, "eins"));
+  ASSERT_TRUE(replaceFile(other.c_str(), path.c_str()));
+  EXPECT_FALSE(sameStamp(read, stampOfPath(path.c_str())));
+  const FileStamp replaced = stampOfPath(path.c_str());
+  ASSERT_TRUE(writeWholeFile(path, "zwei!"));  // in place, longer
+  EXPECT_FALSE(sameStamp(replaced, stampOfPath(path.c_str())));
+}
+
+// Replacing keeps the old file's permissions: a read-only file stays so.
+TEST(FileIo, ReplaceKeepsAReadOnlyFileReadOnly) {
+  TempFolder folder;
+  const std::string path = folder.file("a.col");
+  const std::string temporary = folder.file("a.tmp");
+  ASSERT_TRUE(writeWholeFile(path, "alt"));
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  ASSERT_TRUE(writeWholeFile(temporary, "neu"));
+  ASSERT_TRUE(replaceFile(temporary.c_str(), path.c_str()));
+  struct stat info;
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0444u);
+  std::string bytes;
+  ASSERT_TRUE(readWholeFile(path, bytes));
+  EXPECT_EQ(bytes, "neu");
+  EXPECT_FALSE(fileThere(temporary));
+}
+
+// Sizes beyond 32 bits come whole from fileSize64; fileSize holds them at
+// the largest 32-bit value.
+TEST(FileIo, SizesOfTwoGigabytesAndMore) {
+  TempFolder folder;
+  const std::string path = folder.file("gross.col");
+  ASSERT_TRUE(writeWholeFile(path, ""));
+  ASSERT_EQ(truncate(path.c_str(), (int64_t{1} << 32) + 816), 0);  // sparse
+  FileHandle* file = openFile(path.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  int64_t whole = 0;
+  EXPECT_EQ(fileSize64(file, whole), 0);
+  EXPECT_EQ(whole, (int64_t{1} << 32) + 816);
+  int32_t size = 0;
+  fileSize(file, size);
+  EXPECT_EQ(size, 0x7FFFFFFF);
+  closeFile(file);
 }

@@ -2,12 +2,30 @@
 #define PATCHWERK_SUPPORT_PATHS_H
 // The separator of the platform's paths: the plug-in forms its paths as
 // "%s\%s" on Windows; the native build (tests, fuzzing) uses "/".
+//
+// Paths are in the platform's path encoding: UTF-8 on Windows (the file
+// operations turn it into wide characters), bytes as they are elsewhere.
+// Collection names are Windows-1252, as the collection file has them, and
+// are converted where they meet a path.
 #ifdef _WIN32
 constexpr char kPathSeparator = '\\';
 #define PATH_SEP_STR "\\"
+constexpr bool kPathsAreUtf8 = true;
 #else
 constexpr char kPathSeparator = '/';
 #define PATH_SEP_STR "/"
+constexpr bool kPathsAreUtf8 = false;
 #endif
+
+// Windows-1252 text as UTF-8, and back; false when it does not fit into
+// capacity, or (back) when the text is no UTF-8 or holds a character that
+// Windows-1252 lacks.
+bool cp1252ToUtf8(const char* text, char* out, int capacity);
+bool utf8ToCp1252(const char* text, char* out, int capacity);
+
+// A name (Windows-1252) in the path encoding, and a name found in a folder
+// back in Windows-1252.
+bool nameToPath(const char* name, char* out, int capacity);
+bool nameFromPath(const char* name, char* out, int capacity);
 
 #endif

@@ -41,6 +41,14 @@ const char* const kTexts[kLastStringId + 1] = {
     "'%s' kann nicht '%s' umbenannt werden",
     "Es gibt bereits eine Sammlung mit diesem Namen.",
     "Die Sammlung '%s' konnte nicht gespeichert werden.",
+    "Die Sammlung '%s' konnte nicht gespeichert werden. Trotzdem f\xFCllen? Die \xC4nderungen an "
+    "der Sammlung gehen dann verloren.",
+    "Die Sammlung '%s' konnte nicht gespeichert werden. Trotzdem schlie\xDF"
+    "en? Die \xC4nderungen an der Sammlung gehen dann verloren.",
+    "Die Sammlung '%s' wurde seit dem Lesen von einem anderen Programm ge\xE4ndert. Durch Ihre "
+    "Fassung ersetzen? Bei Nein wird Ihre Fassung als neue Sammlung '%s' gespeichert.",
+    "Die Sammlung '%s' konnte nicht ganz gelesen werden und wird nicht \xFC"
+    "berschrieben.",
 };
 
 StringLoader installedLoader = nullptr;

@@ -38,9 +38,13 @@ enum StringId : int {
   STR_CANNOT_RENAME = 30,
   STR_COLLECTION_EXISTS = 31,
   STR_CANNOT_SAVE = 32,  // "Die Sammlung '%s' konnte nicht gespeichert werden."
+  STR_FILL_ANYWAY = 33,
+  STR_CLOSE_ANYWAY = 34,
+  STR_CHANGED_ON_DISK = 35,  // %s the file name, %s the new collection's name
+  STR_CANNOT_READ = 36,
 };
 constexpr int kFirstStringId = 1;
-constexpr int kLastStringId = 32;
+constexpr int kLastStringId = 36;
 
 // The compiled-in text of id, or nullptr for an id without text.
 const char* stringTableText(int id);

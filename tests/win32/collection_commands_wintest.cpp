@@ -11,6 +11,7 @@
 
 #include "dialog/win32_port.h"
 #include "tests/scenarios/collection_scenarios.h"
+#include "tests/scenarios/save_scenarios.h"
 #include "tests/win32/real_controls_harness.h"
 #include "ui/control_ids.h"
 
@@ -22,6 +23,8 @@ using CollectionCommandsWin32 = scenario::ScenarioFixture<RealControlsHarness>;
 
 #define ON_REAL_CONTROLS(name) SCENARIO_TEST(CollectionCommandsWin32, collection_scenarios, name)
 COLLECTION_SCENARIOS(ON_REAL_CONTROLS)
+#define ON_REAL_CONTROLS_SAVING(name) SCENARIO_TEST(CollectionCommandsWin32, save_scenarios, name)
+SAVE_SCENARIOS(ON_REAL_CONTROLS_SAVING)
 
 // The Windows file system folds letter case, so a file the list does not
 // know blocks every spelling of its name.

@@ -1,0 +1,24 @@
+#ifndef PATCHWERK_SUPPORT_FILE_PLATFORM_H
+#define PATCHWERK_SUPPORT_FILE_PLATFORM_H
+// The platform's half of support/file_io: streams opened by path, stamps,
+// the lock and the process number; file_ops_posix.cpp and
+// win32/file_ops.cpp implement it. Only support/file_io.cpp uses it.
+#include <cstdio>
+
+#include "support/file_io.h"
+
+FILE* openStream(const char* path, const char* mode);
+// A new file for writing, never an existing one; nullptr when it exists or
+// cannot be made.
+FILE* createStreamExclusive(const char* path, bool text);
+bool streamLength(FILE* stream, int64_t& size);
+FileStamp streamStamp(FILE* stream);
+unsigned long processNumber();
+void sleepMilliseconds(int milliseconds);
+
+struct FolderLock;
+// The lock file at path, held exclusively, or nullptr while another holds it.
+FolderLock* tryLockFile(const char* path);
+void releaseLockFile(FolderLock* lock);
+
+#endif
