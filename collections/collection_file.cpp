@@ -131,7 +131,7 @@ bool changedSinceRead(const CollectionEntry& entry, const FileStamp& onDisk) {
 }
 }  // namespace
 
-int saveLockWaitMilliseconds = 3000;
+int saveLockWaitMilliseconds = 2000;
 
 void reverseBytes32(void* value) {
   auto* b = static_cast<uint8_t*>(value);

@@ -17,7 +17,7 @@
 namespace {
 constexpr const char* kLastCollectionKey = "LastCollection:";
 constexpr int kPathCapacity = 1300;
-constexpr int kPreferencesLockWait = 3000;  // milliseconds
+constexpr int kPreferencesLockWait = 2000;  // milliseconds
 
 bool preferencesPath(const char* folder, char* path) {
   const int n = std::snprintf(path, kPathCapacity, "%s" PATH_SEP_STR "%s", folder ? folder : ".",

@@ -15,10 +15,9 @@
 
 #include "support/file_io.h"
 #include "support/file_platform.h"
+#include "support/win32/wide_path.h"
 
 //--- paths ------------------------------------------------------------------------
-
-std::wstring widePath(const char* path);  // also used by the tests
 
 std::wstring widePath(const char* path) {
   try {
