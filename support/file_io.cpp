@@ -116,8 +116,9 @@ FolderLock* lockFolder(const char* folder, const char* name, int waitMillisecond
   if (takeFileFault(fileFaults.failLockAt)) return nullptr;
   constexpr int kStep = 10;
   for (int waited = 0;; waited += kStep) {
-    if (FolderLock* lock = tryLockFile(path)) return lock;
-    if (waited >= waitMilliseconds) return nullptr;
+    bool busy = false;
+    if (FolderLock* lock = tryLockFile(path, busy)) return lock;
+    if (!busy || waited >= waitMilliseconds) return nullptr;  // a folder that refuses it
     sleepMilliseconds(kStep);
   }
 }

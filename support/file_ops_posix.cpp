@@ -69,10 +69,12 @@ struct FolderLock {
   char path[2048];
 };
 
-FolderLock* tryLockFile(const char* path) {
+FolderLock* tryLockFile(const char* path, bool& busy) {
+  busy = false;
   if (std::strlen(path) >= sizeof(FolderLock::path)) return nullptr;
   const int fd = open(path, O_RDWR | O_CREAT, 0666);
   if (fd < 0) return nullptr;
+  busy = true;
   // The holder removes the file before it lets go, so a lock taken on a file
   // that no longer has the name is no lock: the next try makes a new one.
   struct stat held;

@@ -17,8 +17,9 @@ unsigned long processNumber();
 void sleepMilliseconds(int milliseconds);
 
 struct FolderLock;
-// The lock file at path, held exclusively, or nullptr while another holds it.
-FolderLock* tryLockFile(const char* path);
+// The lock file at path, held exclusively; nullptr while another holds it
+// (busy set) or when it cannot be made at all (busy clear).
+FolderLock* tryLockFile(const char* path, bool& busy);
 void releaseLockFile(FolderLock* lock);
 
 #endif

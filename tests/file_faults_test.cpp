@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "shell/preferences.h"
+#include "support/string_table.h"
 #include "tests/faults/fault_dialog.h"
 
 namespace {
@@ -117,6 +118,14 @@ std::vector<SavingCommand> savingCommands() {
          EXPECT_EQ(saved, d.state.currentCollection->dirty == 0);
        },
        {}},
+      {"closing with a fill",
+       dirtyStart,
+       [](FaultDialog& d) {
+         // The question whether to fill all the same is answered No.
+         const bool closes = saveBeforeClosing(d.port, d.state, false, STR_FILL_ANYWAY);
+         EXPECT_EQ(closes, d.state.currentCollection->dirty == 0);
+       },
+       {}},
       {"choosing another collection",
        dirtyStart,
        [](FaultDialog& d) { chooseNamed(d, "Birne"); },
@@ -164,10 +173,9 @@ struct FaultKind {
   long FileFaults::*countdown;
 };
 const FaultKind kFaultKinds[] = {
-    {"open", &FileFaults::failOpenAt},
-    {"write", &FileFaults::failWriteAt},
-    {"close", &FileFaults::failCloseAt},
-    {"replace", &FileFaults::failReplaceAt},
+    {"open", &FileFaults::failOpenAt},   {"write", &FileFaults::failWriteAt},
+    {"close", &FileFaults::failCloseAt}, {"replace", &FileFaults::failReplaceAt},
+    {"lock", &FileFaults::failLockAt},   {"temporary file", &FileFaults::failTemporaryAt},
 };
 constexpr long kNever = 1000000;
 

@@ -150,13 +150,19 @@ void sleepMilliseconds(int milliseconds) { Sleep(static_cast<DWORD>(milliseconds
 
 // A handle without sharing: a second opener is refused until it is closed,
 // and the system closes it, deleting the file, when the process ends.
-FolderLock* tryLockFile(const char* path) {
+FolderLock* tryLockFile(const char* path, bool& busy) {
+  busy = false;
   try {
     const std::wstring wide = widePath(path);
     if (wide.empty()) return nullptr;
     HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return nullptr;
+    if (file == INVALID_HANDLE_VALUE) {
+      // Held by another, or just being deleted by the holder that let go.
+      const DWORD error = GetLastError();
+      busy = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
+      return nullptr;
+    }
     return reinterpret_cast<FolderLock*>(file);
   } catch (...) {  // no memory for a wide path: the operation fails
     return nullptr;
