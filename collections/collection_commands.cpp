@@ -10,6 +10,7 @@
 #include "patterns/pattern_list.h"
 #include "support/file_io.h"
 #include "support/memory.h"
+#include "support/paths.h"
 #include "support/pstring.h"
 #include "support/results.h"
 #include "support/string_table.h"
@@ -278,8 +279,13 @@ void renameCollection(Port& dialog, EditorState& state) {
       collectionPath(state, entry->fileName, "", oldPath, sizeof oldPath) &&
       collectionPath(state, newName, loadText2(STR_COLLECTION_EXTENSION), newPath, sizeof newPath);
   if (!fits || !renameFile(oldPath, newPath)) {
+    // The paths in the message's own code page, whatever the folder holds.
+    char oldText[kCollectionPathCapacity];
+    char newText[kCollectionPathCapacity];
+    pathToText(oldPath, oldText, sizeof oldText);
+    pathToText(newPath, newText, sizeof newText);
     char text[kCollectionPathCapacity * 2 + 64];
-    std::snprintf(text, sizeof text, loadText(STR_CANNOT_RENAME), oldPath, newPath);
+    std::snprintf(text, sizeof text, loadText(STR_CANNOT_RENAME), oldText, newText);
     warn(dialog, text);
     return;
   }

@@ -1,6 +1,7 @@
 #include "support/paths.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -74,4 +75,27 @@ bool nameToPath(const char* name, char* out, int capacity) {
 
 bool nameFromPath(const char* name, char* out, int capacity) {
   return kPathsAreUtf8 ? utf8ToCp1252(name, out, capacity) : copyText(name, out, capacity);
+}
+
+void pathToText(const char* path, char* out, int capacity) {
+  if (kPathsAreUtf8)
+    utf8ToText(path, out, capacity);
+  else if (capacity > 0)
+    std::snprintf(out, static_cast<size_t>(capacity), "%s", path);
+}
+
+void utf8ToText(const char* text, char* out, int capacity) {
+  if (capacity <= 0) return;
+  // One character at a time: its UTF-8 bytes, converted on their own.
+  int at = 0;
+  for (const char* p = text; *p && at < capacity - 1;) {
+    int length = 1;
+    while (p[length] && (static_cast<uint8_t>(p[length]) & 0xC0) == 0x80 && length < 4) ++length;
+    char one[5] = {};
+    std::memcpy(one, p, static_cast<size_t>(length));
+    char converted[2];
+    out[at++] = utf8ToCp1252(one, converted, sizeof converted) ? converted[0] : '?';
+    p += length;
+  }
+  out[at] = 0;
 }

@@ -27,5 +27,10 @@ bool utf8ToCp1252(const char* text, char* out, int capacity);
 // back in Windows-1252.
 bool nameToPath(const char* name, char* out, int capacity);
 bool nameFromPath(const char* name, char* out, int capacity);
+// A path as a text of the messages (Windows-1252): a character that
+// Windows-1252 lacks shows as "?"; cut to fit capacity. utf8ToText does it
+// for UTF-8 whatever the platform.
+void pathToText(const char* path, char* out, int capacity);
+void utf8ToText(const char* text, char* out, int capacity);
 
 #endif

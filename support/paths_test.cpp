@@ -33,3 +33,15 @@ TEST(Paths, Cp1252AndUtf8BothWays) {
   EXPECT_FALSE(cp1252ToUtf8("\xC4\xC4", small, sizeof small));  // 4 bytes and the end
   EXPECT_TRUE(cp1252ToUtf8("\xC4", small, sizeof small));
 }
+
+// A path in a message: what Windows-1252 has stays, the rest shows as "?".
+TEST(Paths, PathAsMessageText) {
+  char out[64];
+  utf8ToText("C:\\Users\\\xD0\x96\xE4\xB8\xAD\\\xC3\x84pfel.col", out, sizeof out);
+  EXPECT_STREQ(out, "C:\\Users\\??\\\xC4pfel.col");
+  char small[4];
+  utf8ToText("abcdef", small, sizeof small);
+  EXPECT_STREQ(small, "abc");
+  pathToText("/tmp/\xC3\x84", out, sizeof out);  // natively paths are bytes as they are
+  EXPECT_STREQ(out, kPathsAreUtf8 ? "/tmp/\xC4" : "/tmp/\xC3\x84");
+}
