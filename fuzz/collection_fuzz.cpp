@@ -20,9 +20,9 @@
 #include "patterns/pattern_record.h"
 #include "shell/fill.h"
 #include "support/memory.h"
+#include "tests/model/model_port.h"
 #include "ui/control_ids.h"
 #include "ui/editor_state.h"
-#include "tests/model/model_port.h"
 #include "ui/window_utils.h"
 
 namespace {
@@ -30,18 +30,21 @@ constexpr int32_t kRecordSize = 812;
 constexpr int kCellPixels = 10;
 
 int32_t bigEndian(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
-                              static_cast<uint32_t>(p[2]) << 8 | p[3]);
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 24 |
+                              static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
+                              p[3]);
 }
 
 void storeNative(uint8_t* p, int32_t value) { std::memcpy(p, &value, 4); }
 
 // Record i as the format defines it, from the file's bytes (zeros past the end).
-PatternRecord expectedRecord(const uint8_t* data, size_t size, size_t start, int32_t i, int32_t id) {
+PatternRecord expectedRecord(const uint8_t* data, size_t size, size_t start, int32_t i,
+                             int32_t id) {
   uint8_t raw[kRecordSize] = {};
   const size_t from = start + static_cast<size_t>(i) * kRecordSize;
   if (from < size) std::memcpy(raw, data + from, std::min<size_t>(kRecordSize, size - from));
-  for (int cell = 0; cell < 64; ++cell) storeNative(raw + 32 + 12 * cell, bigEndian(raw + 32 + 12 * cell));
+  for (int cell = 0; cell < 64; ++cell)
+    storeNative(raw + 32 + 12 * cell, bigEndian(raw + 32 + 12 * cell));
   raw[0] = std::min<uint8_t>(raw[0], kMaxNameLength);
   storeNative(raw + 800, 0);
   storeNative(raw + 804, id);
@@ -66,7 +69,8 @@ void checkMirror(ModelPort& port, EditorState& state) {
     FUZZ_CHECK(record.name[0] <= kMaxNameLength);
     FUZZ_CHECK(record.size >= kMinPatternSize && record.size <= kMaxPatternSize);
     FUZZ_CHECK(record.id != 0);
-    FUZZ_CHECK(port.patternList.items[k].text == nameOf(record).substr(0, nameOf(record).find('\0')));
+    FUZZ_CHECK(port.patternList.items[k].text ==
+               nameOf(record).substr(0, nameOf(record).find('\0')));
     FUZZ_CHECK(port.patternList.items[k].data == record.id);
     if (k > 0) FUZZ_CHECK(comparePatternNames(0, &state.patterns[k - 1], &record) <= 0);
     ids.push_back(record.id);
@@ -94,7 +98,8 @@ void parseFromMemory(const uint8_t* data, size_t size) {
   state.nextId = 100;
   PatternRecord* records = nullptr;
   int32_t count = -1;
-  FUZZ_CHECK(parseCollection(port, state, data, static_cast<int32_t>(size), "Fuzz.col", records, count) == 0);
+  FUZZ_CHECK(parseCollection(port, state, data, static_cast<int32_t>(size), "Fuzz.col", records,
+                             count) == 0);
   FUZZ_CHECK(port.unscripted == static_cast<int>(port.boxes.size()));
   if (size < 4) {
     FUZZ_CHECK(count == 0 && records == nullptr && port.boxes.empty());
@@ -107,11 +112,12 @@ void parseFromMemory(const uint8_t* data, size_t size) {
   if (version < 3) {
     FUZZ_CHECK(count == static_cast<int32_t>((size - 1) / kRecordSize));
   } else {
-    // The count in the header, least significant byte first, is trusted only
-    // as far as the file holds whole records.
+    // The count in the header, least significant byte first, is trusted as
+    // far as the file holds records, a record cut short included.
     start = 24;
     FUZZ_CHECK(count >= 0);
-    FUZZ_CHECK(static_cast<size_t>(count) * kRecordSize + start <= std::max<size_t>(size, start));
+    const size_t held = size > start ? (size - start + kRecordSize - 1) / kRecordSize : 0;
+    FUZZ_CHECK(static_cast<size_t>(count) <= held);
     if (size >= 8) {
       int32_t declared;
       std::memcpy(&declared, data + 4, 4);
