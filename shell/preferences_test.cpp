@@ -150,3 +150,23 @@ TEST(Preferences, FolderIsThePathUpToItsLastBackslash) {
     EXPECT_STREQ(path, c.folder) << c.path;
   }
 }
+
+// Temporary files of writes that ended with their process go when the next
+// run reads the preferences; while a write holds the lock they stay.
+TEST(Preferences, LeftoverTemporaryFilesGoAtTheNextRead) {
+  TempFolder folder;
+  const std::vector<std::string> leftovers = {"Patchwerk-Voreinstellungen.tmp",
+                                              "Patchwerk-Voreinstellungen-00000abc-2.tmp"};
+  for (bool writing : {true, false}) {
+    for (const std::string& name : leftovers) ASSERT_TRUE(writeWholeFile(folder.file(name), "x"));
+    ASSERT_TRUE(writeWholeFile(folder.file("Andere.tmp"), "bleibt"));
+    FolderLock* other =
+        writing ? lockFolder(folder.path.c_str(), "Patchwerk-Voreinstellungen", 0) : nullptr;
+    uint8_t name[256] = {0};
+    readPreferences(folder.path.c_str(), name);
+    unlockFolder(other);
+    for (const std::string& leftover : leftovers)
+      EXPECT_EQ(fileThere(folder.file(leftover)), writing) << leftover;
+    EXPECT_TRUE(fileThere(folder.file("Andere.tmp")));
+  }
+}

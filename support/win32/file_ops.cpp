@@ -224,20 +224,24 @@ bool replaceFile(const char* from, const char* to) {
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
       return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
-    // ReplaceFile gives the new contents the old file's attributes; a read-only
-    // file refuses to be replaced, so it is writable only for that moment.
+    // One rename, so that a process killed at any moment leaves the old file
+    // or the new one (Wine's ReplaceFile moves the old file away first and
+    // leaves none when it is killed in between). The new file takes the old
+    // one's attributes before it takes its name; a read-only file refuses to
+    // be replaced, so it is writable only for that moment.
+    constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                            FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD kept = attributes & kKept;
+    SetFileAttributesW(source.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL);
     const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     if (readOnly) SetFileAttributesW(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-    bool replaced = ReplaceFileW(target.c_str(), source.c_str(), nullptr,
-                                 REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
-    // Where ReplaceFile fails on a file system that lacks it, the move keeps
-    // the replace atomic; the attributes are put back below.
-    if (!replaced && GetFileAttributesW(source.c_str()) != INVALID_FILE_ATTRIBUTES)
-      replaced = MoveFileExW(source.c_str(), target.c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    const DWORD now = GetFileAttributesW(target.c_str());
-    if (now != INVALID_FILE_ATTRIBUTES && now != attributes)
-      SetFileAttributesW(target.c_str(), attributes);
+    const bool replaced = MoveFileExW(source.c_str(), target.c_str(),
+                                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!replaced) {
+      if (readOnly) SetFileAttributesW(target.c_str(), attributes);
+      SetFileAttributesW(source.c_str(), FILE_ATTRIBUTE_NORMAL);  // so that it can be removed
+    }
     return replaced;
   } catch (...) {  // no memory for a wide path: the operation fails
     return false;

@@ -494,3 +494,71 @@ TEST(SavingWin32, TwoProcessesSaveOneCollectionAtOnce) {
     }
   }
 }
+
+// A process killed while it saves: the collection is the old one or the new
+// one, never torn; the next start removes the temporary file it left and the
+// lock is gone with the process.
+TEST(SavingWin32, KilledSaveNeverCorruptsTheCollection) {
+  WideFolder root(L"Abbruch");
+  const std::string folder = root.utf8() + "\\Sammlungen";
+  ASSERT_TRUE(makeFolder(folder.c_str()));
+  const std::wstring x = root.path + L"\\Sammlungen\\X.col";
+  const std::string original = collectionOf("X", 20000);
+  ASSERT_TRUE(writeAllW(x, original));
+  const std::vector<std::string> before = namesOf(original);
+  int killedMidway = 0;
+  int leftBehind = 0;
+  constexpr int kRounds = 20;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    const std::string go =
+        "pwk-go-kill-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(round);
+    HANDLE goEvent = CreateEventA(nullptr, TRUE, FALSE, go.c_str());
+    Worker w = startWorker(folder, "X", "X-neu-" + std::to_string(round), go, 200 + round);
+    ASSERT_EQ(WaitForSingleObject(w.ready, 60000), WAIT_OBJECT_0);
+    SetEvent(goEvent);
+    Sleep(static_cast<DWORD>(round * 3));  // from at once to after the save
+    TerminateProcess(w.process.hProcess, 9);
+    const std::string report = finish(w);
+    CloseHandle(goEvent);
+
+    std::vector<std::string> names = namesOf(readAllW(x));
+    if (names.size() == before.size() + 1) {
+      // The new pattern sorts among the others: compare as sets.
+      std::vector<std::string> saved = names;
+      std::sort(saved.begin(), saved.end());
+      std::vector<std::string> want = before;
+      want.push_back("X-neu-" + std::to_string(round));
+      std::sort(want.begin(), want.end());
+      EXPECT_EQ(saved, want);
+    } else {
+      EXPECT_EQ(names, before) << "neither the old nor the new collection";
+      if (report == "(no result)") ++killedMidway;
+    }
+    // Back to the original for the next round; the next start tidies up.
+    ASSERT_TRUE(writeAllW(x, original));
+    WIN32_FIND_DATAW left;
+    HANDLE leftover =
+        FindFirstFileW((root.path + L"\\Sammlungen\\Patchwerk-Speichern*.tmp").c_str(), &left);
+    if (leftover != INVALID_HANDLE_VALUE) {
+      ++leftBehind;
+      FindClose(leftover);
+    }
+    {
+      DialogRun next(folder, "X");
+      EXPECT_EQ(next.state.patternCount, 20000);
+    }
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((root.path + L"\\Sammlungen\\*").c_str(), &found);
+    std::vector<std::wstring> files;
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(found.cFileName);
+      } while (FindNextFileW(search, &found));
+      FindClose(search);
+    }
+    EXPECT_EQ(files, std::vector<std::wstring>{L"X.col"}) << "a leftover or a lock stays";
+  }
+  std::printf("[ kills    ] %d of %d before the save ended, %d left a temporary file\n",
+              killedMidway, kRounds, leftBehind);
+}
