@@ -13,10 +13,11 @@ make_plugin_folder() {
     [ -f "$build/patchwerk-host.exe" ] && [ -f "$build/Patchwerk.qpf" ] ||
       fail "no patchwerk-host.exe and Patchwerk.qpf in $build"
     cp "$build/Patchwerk.qpf" "$plug/" || fail "cannot install the plug-in"
+    wine_env_ready || fail "cannot make the Wine prefix $WINEPREFIX"
     host_plugin_args=(--plugin "$plug/Patchwerk.qpf")
   else
     # The launcher builds when needed (untimed) and installs the plug-in.
-    "${display_wrap[@]}" "$here/patchwerk" --plugin-dir "$plug" list </dev/null >"$work/launcher.log" 2>&1 ||
+    "$here/patchwerk" --plugin-dir "$plug" list </dev/null >"$work/launcher.log" 2>&1 ||
       { tail -n 30 "$work/launcher.log" >&2; fail "the launcher could not build or run the host"; }
   fi
 }
@@ -31,12 +32,11 @@ use_collection() {  # name, then make_inputs.py's collection arguments after the
   printf 'LastCollection: %s\n' "$name" >"$plug/Patchwerk-Voreinstellungen"
 }
 
-# What runs a command with a display: Xvfb when there is none. One display
-# for everything Wine starts here: a Wine program started without one (the
-# launcher's winepath) can start the prefix's desktop without a display, and
-# then no dialog opens until the prefix's server has ended.
+# The Wine environment, and what runs a command with a display: Xvfb when
+# there is none. The launcher keeps a display of its own and needs none.
+. "$here/scripts/wine-env.sh"
 display_wrap=()
-[ -z "${DISPLAY:-}" ] && display_wrap=(xvfb-run -a -s "-screen 0 1280x1024x24")
+[ -n "$build" ] && display_wrap=("${wine_env_display_wrap[@]}")
 
 # host_run LOG ARGS...: the host on the plug-in folder; absolute paths
 # become Windows paths. Stdout and stderr go to LOG; returns the host's status
@@ -46,7 +46,7 @@ host_run() {
   local log=$1 limit=${host_time_limit:-300}
   shift
   if [ -z "$build" ]; then
-    timeout -k 10 "$limit" "${display_wrap[@]}" "$here/patchwerk" --plugin-dir "$plug" "$@" >"$log" 2>&1
+    timeout -k 10 "$limit" "$here/patchwerk" --plugin-dir "$plug" "$@" >"$log" 2>&1
     return
   fi
   # Absolute paths as Windows paths: drive Z: is the root in a Wine prefix.

@@ -147,6 +147,70 @@ TEST(HostOptions, RefusesBadCommandLines) {
   }
 }
 
+TEST(HostOptions, AnOptionAndItsValueJoinedByEquals) {
+  HostOptions spaced, joined;
+  std::string error;
+  ASSERT_TRUE(parseOptions(split("--plugin p.qpf --area 1,2,3,4 --color 9,8,7 --planes 3 "
+                                 "--collection Haus --select Muster run a.png b.png"),
+                           spaced, error))
+      << error;
+  ASSERT_TRUE(parseOptions(split("--plugin=p.qpf --area=1,2,3,4 --color=9,8,7 --planes=3 "
+                                 "--collection=Haus --select=Muster run a.png b.png"),
+                           joined, error))
+      << error;
+  EXPECT_EQ(joined.pluginPath, spaced.pluginPath);
+  EXPECT_EQ(joined.area.bottom, spaced.area.bottom);
+  EXPECT_EQ(joined.color[2], spaced.color[2]);
+  EXPECT_EQ(joined.planes, spaced.planes);
+  EXPECT_EQ(joined.dialog.collection, "Haus");
+  EXPECT_EQ(joined.dialog.select, "Muster");
+  // A value is taken whole, also when it holds "=" itself; after "--" nothing is split.
+  HostOptions o;
+  ASSERT_TRUE(parseOptions(split("--select a=b --collection=c=d run -- --x=1.png b.png"), o, error))
+      << error;
+  EXPECT_EQ(o.dialog.select, "a=b");
+  EXPECT_EQ(o.dialog.collection, "c=d");
+  ASSERT_EQ(o.pairs.size(), 1u);
+  EXPECT_EQ(o.pairs[0].input, "--x=1.png");
+  struct Case {
+    const char* line;
+    const char* mentions;
+  } bad[] = {{"--time=1 about", "--time takes no value"},
+             {"--bogus=1 about", "unknown option --bogus"},
+             {"--color= about", "--color"}};
+  for (const Case& c : bad) {
+    EXPECT_FALSE(parseOptions(split(c.line), o, error)) << c.line;
+    EXPECT_NE(error.find(c.mentions), std::string::npos) << c.line << ": " << error;
+  }
+}
+
+// The launcher learns the options from host/option_list.inc: each one listed
+// there must be one that the host's parsers know, with a value where listed.
+TEST(HostOptions, EveryListedOptionIsParsed) {
+  struct Listed {
+    const char* name;
+    bool takesValue;
+  } listed[] = {
+#define PATCHWERK_OPTION(name, takes, placeholder, group, text) {name, #takes[0] != 'f'},
+#include "host/option_list.inc"
+#undef PATCHWERK_OPTION
+  };
+  for (const Listed& l : listed) {
+    std::vector<std::string> args = {l.name};
+    if (l.takesValue) args.push_back("1");
+    args.push_back("about");
+    HostOptions o;
+    std::string error;
+    parseOptions(args, o, error);
+    EXPECT_EQ(error.find("unknown option"), std::string::npos) << l.name << ": " << error;
+    EXPECT_EQ(error.find("option_list"), std::string::npos) << l.name << ": " << error;
+    if (l.takesValue) {
+      EXPECT_FALSE(parseOptions({"about", l.name}, o, error)) << l.name;
+      EXPECT_EQ(error.find(l.name), 0u) << l.name << ": " << error;
+    }
+  }
+}
+
 //--- The record and the services ---------------------------------------------
 
 struct ServiceFixture : ::testing::Test {

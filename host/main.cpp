@@ -1,11 +1,13 @@
 // patchwerk-host.exe: our stand-in for the image editor. Loads the plug-in,
 // reads the images, and drives the filter phases; see host/README.md.
 #include <windows.h>
+// shellapi.h needs windows.h before it.
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -89,8 +91,12 @@ int main() {
   const bool parsed = parseOptions(argumentsOfProcess(), options, error);
   setDisplayPaths(options.displayPaths);
   if (!parsed) {
-    printError(error);
-    std::fputs(usageText().c_str(), stderr);
+    // One line. Under ./patchwerk the command line was the launcher's, and so
+    // is the help.
+    const char* launcher = std::getenv("PATCHWERK_LAUNCHER");
+    const bool launched = launcher && *launcher;
+    std::fprintf(stderr, "%s: %s (see %s --help)\n", launched ? "patchwerk" : "patchwerk-host",
+                 inUserTerms(error).c_str(), launched ? launcher : "patchwerk-host");
     return kExitUsage;
   }
   if (options.command == HostCommand::Help) {

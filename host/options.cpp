@@ -5,6 +5,62 @@
 
 namespace {
 
+enum class Takes { flag, value, path };
+
+struct ListedOption {
+  const char* name;
+  Takes takes;
+};
+
+// The one list of the options, shared with the launcher.
+constexpr ListedOption kListedOptions[] = {
+#define PATCHWERK_OPTION(name, takes, placeholder, group, text) {name, Takes::takes},
+#include "host/option_list.inc"
+#undef PATCHWERK_OPTION
+};
+
+const ListedOption* listedOption(const std::string& name) {
+  for (const ListedOption& o : kListedOptions)
+    if (name == o.name) return &o;
+  return nullptr;
+}
+
+bool takesValue(const std::string& name) {
+  const ListedOption* o = listedOption(name);
+  return o && o->takes != Takes::flag;
+}
+
+// "--name=value" becomes "--name" "value" for every option that takes a
+// value; what follows "--" stays as it is.
+bool splitAssignments(const std::vector<std::string>& args, std::vector<std::string>& out,
+                      std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--") {
+      out.insert(out.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+      return true;
+    }
+    const size_t equals = a.find('=');
+    if (a.compare(0, 2, "--") != 0 || equals == std::string::npos) {
+      out.push_back(a);
+      if (takesValue(a) && i + 1 < args.size()) out.push_back(args[++i]);
+      continue;
+    }
+    const std::string name = a.substr(0, equals);
+    if (!listedOption(name)) {
+      error = "unknown option " + name;
+      return false;
+    }
+    if (!takesValue(name)) {
+      error = name + " takes no value";
+      return false;
+    }
+    out.push_back(name);
+    out.push_back(a.substr(equals + 1));
+  }
+  return true;
+}
+
 // Parses "a,b,c" into exactly `count` integers within [low, high].
 bool parseIntegers(const std::string& text, int count, long low, long high, long* values) {
   const char* p = text.c_str();
@@ -59,14 +115,7 @@ int parseHostOption(const std::vector<std::string>& args, size_t i, HostOptions&
     o.command = HostCommand::Help;
     return 1;
   }
-  bool takesValue = name == "--plugin" || name == "--area" || name == "--planes" ||
-                    name == "--color" || name == "--trace" || name == "--stop-after" ||
-                    name == "--fail-fetch" || name == "--display-path";
-  if (!takesValue) return 0;
-  if (i + 1 >= args.size()) {
-    error = name + " needs a value";
-    return -1;
-  }
+  if (!takesValue(name)) return 0;
   const std::string& value = args[i + 1];
   long v[4];
   if (name == "--plugin") {
@@ -94,8 +143,8 @@ int parseHostOption(const std::vector<std::string>& args, size_t i, HostOptions&
               static_cast<int16_t>(v[3])};
   } else if (name == "--planes") {
     if (!parseIntegers(value, 1, 1, kMaxPlanes, v)) {
-      error = "--planes wants a plane count from 1 to " + std::to_string(kMaxPlanes) +
-              ", not \"" + value + "\"";
+      error = "--planes wants a plane count from 1 to " + std::to_string(kMaxPlanes) + ", not \"" +
+              value + "\"";
       return -1;
     }
     o.planes = static_cast<int32_t>(v[0]);
@@ -111,15 +160,17 @@ int parseHostOption(const std::vector<std::string>& args, size_t i, HostOptions&
       return -1;
     }
     o.stopAfter = static_cast<int32_t>(v[0]);
-  } else {  // --fail-fetch
+  } else if (name == "--fail-fetch") {
     if (!parseIntegers(value, 2, INT16_MIN, INT32_MAX, v) || v[0] < 1 || v[1] == 0 ||
         v[1] > INT16_MAX) {
-      error = "--fail-fetch wants N,CODE (N from 1, CODE a nonzero 16-bit code), not \"" + value +
-              "\"";
+      error =
+          "--fail-fetch wants N,CODE (N from 1, CODE a nonzero 16-bit code), not \"" + value + "\"";
       return -1;
     }
     o.failFetchCall = static_cast<int32_t>(v[0]);
     o.failFetchCode = static_cast<int16_t>(v[1]);
+  } else {
+    return 0;  // the dialog driver's
   }
   return 2;
 }
@@ -130,7 +181,9 @@ bool isWritableImagePath(const std::string& path) {
   return isExtension(path, ".png") || isExtension(path, ".bmp");
 }
 
-bool parseOptions(const std::vector<std::string>& args, HostOptions& o, std::string& error) {
+bool parseOptions(const std::vector<std::string>& given, HostOptions& o, std::string& error) {
+  std::vector<std::string> args;
+  if (!splitAssignments(given, args, error)) return false;
   std::vector<std::string> words;
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size();) {
@@ -145,11 +198,23 @@ bool parseOptions(const std::vector<std::string>& args, HostOptions& o, std::str
       ++i;
       continue;
     }
+    if (takesValue(a) && i + 1 >= args.size()) {
+      // The dialog driver may say in its own words what its option wants.
+      if (parseDialogOption(o.dialog, args, i, error) >= 0) error = a + " needs a value";
+      return false;
+    }
     int taken = parseHostOption(args, i, o, error);
     if (taken == 0) taken = parseDialogOption(o.dialog, args, i, error);
     if (taken < 0) return false;
     if (taken == 0) {
       error = "unknown option " + a;
+      return false;
+    }
+    const bool help = a == "--help" || a == "-h";
+    if (!help && (!listedOption(a) || (taken == 2) != takesValue(a))) {
+      // A parser that knows more than the shared list: the launcher would
+      // take this option's value for a command word.
+      error = a + " is missing from host/option_list.inc, or listed wrongly";
       return false;
     }
     i += static_cast<size_t>(taken);

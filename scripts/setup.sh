@@ -1,40 +1,49 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need, from Debian's packages, and
-# prepares a private Wine prefix. Safe to run again at any time: it only
-# installs what is missing.
+# Installs what is missing from Debian's packages.
+#
+#   scripts/setup.sh run    what ./patchwerk needs: building the plug-in and
+#                           the host, and running them under Wine and Xvfb
+#   scripts/setup.sh test   that and what ./test needs besides: the native
+#                           build, GoogleTest, benchmarks, fuzzing, ImageMagick
+#
+# Safe to run again at any time: one package query, and an install only of
+# what is missing. The Wine prefixes are made by their users (wine_env_ready
+# in scripts/wine-env.sh).
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
 
-need_pkgs=(cmake g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
-  g++-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb xauth
-  imagemagick clang libclang-rt-14-dev llvm)
+run_pkgs=(cmake ninja-build g++-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb xauth)
+test_pkgs=(g++ googletest libgtest-dev libgmock-dev libbenchmark-dev imagemagick clang
+  libclang-rt-14-dev llvm python3)
 
+case "${1:-test}" in
+  run) need_pkgs=("${run_pkgs[@]}") ;;
+  test) need_pkgs=("${run_pkgs[@]}" "${test_pkgs[@]}") ;;
+  *)
+    echo "usage: scripts/setup.sh run|test" >&2
+    exit 2
+    ;;
+esac
+
+# One query for all of them; a package dpkg has never heard of is missing too.
+installed=$(dpkg-query -W -f='${Package}:${Architecture} ${Status}\n' "${need_pkgs[@]}" 2>/dev/null |
+  sed -n 's/ install ok installed$//p' || true)
 missing=()
 for p in "${need_pkgs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  case "$p" in
+    *:*) grep -qx "$p" <<<"$installed" || missing+=("$p") ;;
+    *) grep -q "^$p:" <<<"$installed" || missing+=("$p") ;;
+  esac
 done
+[ ${#missing[@]} -eq 0 ] && exit 0
 
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "setup: installing ${missing[*]}" >&2
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    $sudo dpkg --add-architecture i386
-  fi
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "setup: installing ${missing[*]} (once, about a minute)" >&2
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
 fi
-
-# A private, quiet Wine prefix inside the build tree.
-export WINEPREFIX="${WINEPREFIX:-$here/build/wineprefix}"
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "setup: making the Wine prefix $WINEPREFIX" >&2
-  mkdir -p "$WINEPREFIX"
-  wineboot -i >/dev/null 2>&1 || true
-  timeout 120 wineserver -w || true
-fi
-# Without a window manager (Xvfb), Wine waits for every managed window that
-# closes; unmanaged windows make the dialog tests many times faster.
-if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
-fi
+# Another apt may hold the lock for a while: wait for it rather than fail.
+apt=(apt-get -o DPkg::Lock::Timeout=600 -qq)
+$sudo "${apt[@]}" update
+DEBIAN_FRONTEND=noninteractive $sudo "${apt[@]}" install -y --no-install-recommends \
+  "${missing[@]}" >/dev/null

@@ -13,7 +13,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${BUILD:-$root/build/soak-win}
 export WINEPREFIX=${WINEPREFIX:-$root/build/soak-wineprefix}
-export WINEDEBUG=${WINEDEBUG:--all}
+. "$root/scripts/wine-env.sh"
 
 options=()
 while [[ $# -gt 0 && $1 == --* ]]; do
@@ -34,19 +34,16 @@ if [[ ! -f $build/build.ninja ]]; then
 fi
 cmake --build "$build" --target soak >/dev/null
 
-if [[ ! -d $WINEPREFIX ]]; then
-  wineboot -i >/dev/null 2>&1
-  # Windows the display manages not: closing one does not wait for a manager.
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-fi
+# Made and its server ended before the first run: a server still busy with
+# the making would keep the first dialog from opening.
+wine_env_ready
 
 log=${SOAK_LOG:-$build/soak-$seed.log}
 echo "soak: $actions actions, seed $seed, $runs runs; log $log"
 # Straight into the log file, so that it can be followed while the soak
 # runs (a pipe would be held open by Wine's lingering processes).
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 status=0
-xvfb-run -a wine "$build/soak.exe" "${options[@]}" "$actions" "$seed" "$runs" >"$log" 2>&1 ||
+"${wine_env_xvfb_run[@]}" wine "$build/soak.exe" "${options[@]}" "$actions" "$seed" "$runs" >"$log" 2>&1 ||
   status=$?
 grep -a '^soak: \|^FAILED' "$log" | tail -4 || true
 exit "$status"

@@ -1,0 +1,168 @@
+# Kept displays and Wine servers for ./patchwerk (sourced after wine-env.sh).
+#
+# A run takes a slot: a Wine prefix of its own (hard links into one base
+# prefix, so a slot costs a few milliseconds and no space), an Xvfb display
+# when the caller has none, and the prefix's server. Display and server stay
+# after the run and end by themselves after keep_seconds without a run, so
+# that the next run skips Xvfb's and Wine's start. Runs at once take
+# different slots: each has its own display, where its dialog's input is its
+# own, and its own server, which no other run's programs disturb.
+#
+#   keep_take_slot   takes a free slot (keep_slot) and holds it until the shell ends
+#   keep_start       readies its prefix, display and server; exports WINEPREFIX, DISPLAY
+#   keep_used        marks the slot as used now (its idle time starts again)
+#   keep_stop_all    ends every slot's display and server (./test does at its end)
+#
+# Every program started while the slot is held gets `8>&-`: the slot's lock
+# is on descriptor 8, and Wine's lingering programs must not hold it.
+
+keep_root=${PATCHWERK_KEEP_DIR:-$wine_env_root/build/wine}
+keep_seconds=${PATCHWERK_KEEP_SECONDS:-60}
+keep_slots=16
+keep_slot=""
+
+keep_take_slot() {
+  local k
+  mkdir -p "$keep_root" || return 1
+  for ((k = 0; k < keep_slots; k++)); do
+    mkdir -p "$keep_root/slot-$k" || return 1
+    exec 8>>"$keep_root/slot-$k/lock"
+    if flock -n 8; then
+      keep_slot=$keep_root/slot-$k
+      return 0
+    fi
+    exec 8>&-
+  done
+  # Every slot is busy: wait for one.
+  k=$(($$ % keep_slots))
+  exec 8>>"$keep_root/slot-$k/lock"
+  flock 8 || return 1
+  keep_slot=$keep_root/slot-$k
+}
+
+keep_used() { : >"$keep_slot/used"; }
+
+# The slot's prefix: the base prefix's tree with every file hard-linked but
+# the registry and the other files at its top, which its server rewrites.
+keep_make_prefix() {
+  local base=$keep_root/base prefix=$keep_slot/prefix f
+  [ -f "$prefix/.patchwerk-ready" ] && return 0
+  wine_env_ready "$base" 8>&- || return 1
+  rm -rf "$prefix" "$prefix.new"
+  cp -al "$base" "$prefix.new" || return 1
+  for f in "$prefix.new"/* "$prefix.new"/.[!.]*; do
+    [ -f "$f" ] && ! [ -L "$f" ] || continue
+    cp --remove-destination -p "$base/${f##*/}" "$f" || return 1
+  done
+  mv "$prefix.new" "$prefix"
+}
+
+# The pid of the slot's own Xvfb while it runs (-displayfd writes no lock file).
+keep_xvfb_pid() {  # slot folder
+  local pid="" command=""
+  [ -f "$1/xvfb.pid" ] && read -r pid <"$1/xvfb.pid" && [ -n "$pid" ] || return 1
+  read -r -d '' command 2>/dev/null <"/proc/$pid/cmdline"
+  [ "${command##*/}" = Xvfb ] && echo "$pid"
+}
+
+keep_start() {
+  keep_make_prefix || return 1
+  export WINEPREFIX=$keep_slot/prefix
+  local display="" fresh=0 wanted=${DISPLAY:-}
+  [ -f "$keep_slot/display" ] && read -r display <"$keep_slot/display"
+  if [ -z "$wanted" ]; then
+    # The slot's own Xvfb; -displayfd makes it take a free number.
+    local own=""
+    [ -f "$keep_slot/xvfb.number" ] && read -r own <"$keep_slot/xvfb.number"
+    if [ -z "$own" ] || [ "$display" != ":$own" ] || [ ! -S "/tmp/.X11-unix/X$own" ] ||
+      ! keep_xvfb_pid "$keep_slot" >/dev/null; then
+      rm -f "$keep_slot/xvfb.number"
+      setsid Xvfb -displayfd 3 "${wine_env_xvfb[@]}" 3>"$keep_slot/xvfb.number" \
+        </dev/null >/dev/null 2>&1 8>&- &
+      echo $! >"$keep_slot/xvfb.pid"
+      local n="" tries
+      for ((tries = 0; tries < 500; tries++)); do
+        [ -s "$keep_slot/xvfb.number" ] && read -r n <"$keep_slot/xvfb.number" && [ -n "$n" ] && break
+        sleep 0.01
+      done
+      [ -n "$n" ] || { echo "patchwerk: Xvfb did not start" >&2; return 1; }
+      wanted=:$n
+    else
+      wanted=$display
+    fi
+  fi
+  export DISPLAY=$wanted
+  if [ "$display" != "$wanted" ]; then
+    # A server whose desktop is on another display would open no dialog here.
+    wineserver -k 8>&- 2>/dev/null
+    timeout 10 wineserver -w 8>&- 2>/dev/null
+    echo "$wanted" >"$keep_slot/display"
+    fresh=1
+  fi
+  # Started by hand it outlives its last program (the watchdog below ends it
+  # on time; the margin is for a watchdog that was killed). When the server
+  # runs already, this ends at once.
+  wineserver -p$((keep_seconds * 2 + 30)) </dev/null >/dev/null 2>&1 8>&- && fresh=1
+  if [ $fresh = 1 ]; then
+    # Wine's system programs started now, detached and without our output:
+    # the run's own output pipe would otherwise stay open while they live.
+    setsid wine cmd.exe /c exit </dev/null >/dev/null 2>&1 8>&-
+  fi
+  keep_watch
+  keep_used
+}
+
+# One watchdog per slot: once nobody has held the slot for keep_seconds, it
+# ends the server and the display and then itself.
+keep_watch() {
+  local pid
+  if [ -f "$keep_slot/watchdog" ] && read -r pid <"$keep_slot/watchdog" && kill -0 "$pid" 2>/dev/null; then
+    return 0
+  fi
+  setsid bash "$wine_env_root/scripts/wine-keep.sh" --watch "$keep_slot" "$keep_seconds" \
+    </dev/null >/dev/null 2>&1 8>&- &
+  echo $! >"$keep_slot/watchdog"
+}
+
+keep_stop_slot() {  # slot folder; its lock is held
+  local slot=$1 pid
+  if [ -d "$slot/prefix" ]; then
+    WINEPREFIX=$slot/prefix wineserver -k 2>/dev/null
+    WINEPREFIX=$slot/prefix timeout 10 wineserver -w 2>/dev/null
+  fi
+  pid=$(keep_xvfb_pid "$slot") && kill "$pid" 2>/dev/null
+  rm -f "$slot/display" "$slot/xvfb.number" "$slot/xvfb.pid"
+}
+
+keep_stop_all() {
+  local slot pid
+  for slot in "$keep_root"/slot-*; do
+    [ -d "$slot" ] || continue
+    if [ -f "$slot/watchdog" ] && read -r pid <"$slot/watchdog"; then
+      kill "$pid" 2>/dev/null
+      rm -f "$slot/watchdog"
+    fi
+    (
+      flock -w 30 9 || exit 1
+      keep_stop_slot "$slot"
+    ) 9>>"$slot/lock"
+  done
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ] && [ "${1:-}" = --watch ]; then
+  slot=$2
+  idle=$3
+  exec 9>>"$slot/lock"
+  while sleep 2; do
+    [ -f "$slot/display" ] || exit 0
+    flock -n 9 || continue
+    now=$(printf '%(%s)T' -1)
+    used=$(stat -c %Y "$slot/used" 2>/dev/null || echo 0)
+    if [ $((now - used)) -ge "$idle" ]; then
+      keep_stop_slot "$slot"
+      rm -f "$slot/watchdog"
+      exit 0
+    fi
+    flock -u 9
+  done
+fi

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# The launcher as a user meets it:
+#  - --help and --version answer in a tree without a build folder, and every
+#    usage error and every refused dialog (no display, no --accept) ends at
+#    once with one line and status 2, before anything is built or started;
+#  - the README's headline command gives docs/filled.png, pixel for pixel;
+#  - ten runs at once on one plug-in folder all finish, with the same image;
+#  - the kept display and Wine server end by themselves once idle.
+# Run by ./test (which builds build/windows first); every run has a time limit.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d /tmp/patchwerk-launcher-test-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+convert=/usr/bin/convert
+failures=0
+check() {  # description, command...
+  local what=$1
+  shift
+  if "$@"; then
+    echo "ok: $what"
+  else
+    echo "FAILED: $what" >&2
+    failures=$((failures + 1))
+  fi
+}
+contains() { grep -qF -- "$2" "$1"; }
+lines_of() { grep -c '' "$1"; }
+same_pixels() {  # two images
+  [ -f "$1" ] && [ -f "$2" ] &&
+    [ "$("$convert" "$1" -depth 8 rgb:- | md5sum)" = "$("$convert" "$2" -depth 8 rgb:- | md5sum)" ]
+}
+
+# --- a tree without a build folder ----------------------------------------------
+bare=$work/bare
+mkdir -p "$bare/host" "$bare/resources" "$bare/scripts" "$work/home"
+cp "$root/patchwerk" "$bare/"
+cp "$root/host/option_list.inc" "$bare/host/"
+cp "$root/resources/version.h" "$bare/resources/"
+cp "$root/scripts/"* "$bare/scripts/"
+in_bare() {  # out, err, args...: runs ./patchwerk in the bare tree, 20 s at most
+  local out=$1 err=$2
+  shift 2
+  (cd "$bare" && env -u DISPLAY HOME="$work/home" XDG_DATA_HOME= timeout 20 ./patchwerk "$@" \
+    >"$out" 2>"$err" </dev/null)
+}
+
+in_bare "$work/help" "$work/help.err" --help
+check "--help exits 0" [ $? = 0 ]
+for word in ./patchwerk --plugin-dir "$work/home/.local/share/patchwerk" run repeat about list \
+  --version Examples; do
+  check "--help names $word" contains "$work/help" "$word"
+done
+while IFS= read -r option; do
+  check "--help names $option" contains "$work/help" "$option"
+done < <(grep -v ', launcher, ' "$root/host/option_list.inc" |
+  sed -n 's/^PATCHWERK_OPTION("\([^"]*\)".*/\1/p')
+check "--help writes nothing on stderr" [ ! -s "$work/help.err" ]
+
+in_bare "$work/version" "$work/version.err" --version
+check "--version exits 0" [ $? = 0 ]
+check "--version gives the plug-in's 1.1 and the build" \
+  grep -qE '^Patchwerk 1\.1 \(build [^ )]+\)$' "$work/version"
+
+# Each usage error: status 2, one line that names the fault and says "see --help".
+while IFS='|' read -r args mentions; do
+  read -ra words <<<"$args"
+  in_bare "$work/out" "$work/err" "${words[@]}"
+  status=$?
+  check "usage error '$args': status 2" [ $status = 2 ]
+  check "usage error '$args': one line" [ "$(lines_of "$work/err")" = 1 ]
+  check "usage error '$args': says '$mentions' and see --help" \
+    grep -q -- "$mentions.*see ./patchwerk --help" "$work/err"
+done <<'EOF'
+|no command given
+paint a.png b.png|unknown command paint
+--bogus list|unknown option --bogus
+--bogus=1 list|unknown option --bogus
+--time=1 list|--time takes no value
+list --color|--color needs a value
+list --plugin-dir|--plugin-dir needs a folder
+run a.png|run wants pairs
+run a.png b.png c.png --accept|run wants pairs
+repeat a.png|repeat wants one pair
+about x.png|about takes no file
+run a.png b.jpg --accept|must end in .png or .bmp
+EOF
+
+# Without a display the dialog cannot be answered: refused at once, saying how.
+while IFS= read -r args; do
+  read -ra words <<<"$args"
+  in_bare "$work/out" "$work/err" "${words[@]}"
+  status=$?
+  check "no display, '$args': refused with status 2" [ $status = 2 ]
+  check "no display, '$args': one line naming DISPLAY and --accept" \
+    bash -c '[ "$(grep -c "" "$1")" = 1 ] && grep -q "set DISPLAY.*--accept" "$1"' _ "$work/err"
+done <<'EOF'
+about
+run a.png b.png
+run a.png b.png --collection Sammlung --select Muster
+--plugin-dir /tmp/x run a.png b.png c.png d.bmp
+EOF
+nothing_made() { [ ! -e "$bare/build" ] && [ ! -e "$work/home/.local" ]; }
+check "nothing was built or installed for help, version and refusals" nothing_made
+
+# --- real runs ------------------------------------------------------------------------
+launch() {  # out, err, args...: ./patchwerk without a display, 120 s at most
+  local out=$1 err=$2
+  shift 2
+  env -u DISPLAY timeout -k 5 120 "$root/patchwerk" "$@" >"$out" 2>"$err" </dev/null
+}
+plug=$work/plug
+launch "$work/out" "$work/err" --plugin-dir "$plug" run "$root/docs/photo.png" "$work/filled.png" \
+  --color 200,120,40 --area 20,16,140,112 --accept
+status=$?
+check "the README's command fills (status $status: $(head -c 300 "$work/err"))" [ $status = 0 ]
+check "the README's command gives docs/filled.png" same_pixels "$work/filled.png" "$root/docs/filled.png"
+
+launch "$work/out" "$work/err" --plugin-dir="$plug" run "$root/docs/photo.png" "$work/joined.png" \
+  --color=200,120,40 --area=20,16,140,112 --accept
+check "--NAME=VALUE everywhere gives the same image" same_pixels "$work/joined.png" "$root/docs/filled.png"
+
+launch "$work/out" "$work/err" --plugin-dir "$plug" run "$root/docs/photo.png" "$work/x.png" \
+  --color 300,0,0 --accept
+status=$?
+check "a value the host refuses: status 2" [ $status = 2 ]
+check "a value the host refuses: one line, see ./patchwerk --help" \
+  bash -c '[ "$(grep -c "" "$1")" = 1 ] && grep -q "^patchwerk: --color wants.*(see .*patchwerk --help)" "$1"' _ \
+  "$work/err"
+
+# Ten at once on one plug-in folder: each on its own display and prefix.
+pids=()
+for k in 0 1 2 3 4 5 6 7 8 9; do
+  launch "$work/out$k" "$work/err$k" --plugin-dir "$plug" run "$root/docs/photo.png" \
+    "$work/at-once-$k.png" --color 200,120,40 --area 20,16,140,112 --accept &
+  pids+=($!)
+done
+for k in 0 1 2 3 4 5 6 7 8 9; do
+  wait "${pids[$k]}"
+  status=$?
+  check "run $k of ten at once finished (status $status: $(head -c 300 "$work/err$k"))" [ $status = 0 ]
+  check "run $k of ten at once filled as one run alone" \
+    same_pixels "$work/at-once-$k.png" "$root/docs/filled.png"
+done
+
+# The kept display and server end by themselves: here after 3 idle seconds,
+# in slots of their own (on a copy of the ready base prefix).
+keep=$work/keep
+mkdir -p "$keep"
+base=${PATCHWERK_KEEP_DIR:-$root/build/wine}/base
+[ -f "$base/.patchwerk-ready" ] && cp -al "$base" "$keep/base"
+PATCHWERK_KEEP_DIR=$keep PATCHWERK_KEEP_SECONDS=3 launch "$work/out" "$work/err" \
+  --plugin-dir "$plug" run "$root/docs/photo.png" "$work/kept.png" --color 200,120,40 --accept
+check "a run with its own slots fills" [ $? = 0 ]
+alive() {  # processes whose prefix is under the slots of $keep
+  local e n=0
+  for e in /proc/[0-9]*/environ; do
+    tr '\0' '\n' 2>/dev/null <"$e" | grep -q "^WINEPREFIX=$keep/" && n=$((n + 1))
+  done
+  echo $n
+}
+check "after the run its display and server are kept" [ "$(alive)" -gt 0 ]
+for ((waited = 0; waited < 30; waited++)); do
+  [ "$(alive)" = 0 ] && break
+  sleep 1
+done
+check "once idle they end by themselves (in ${waited} s)" [ "$(alive)" = 0 ]
+
+if [ $failures -gt 0 ]; then
+  echo "launcher_test: $failures failed" >&2
+  exit 1
+fi
+echo "launcher_test: all passed"
