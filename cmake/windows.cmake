@@ -37,6 +37,8 @@ add_subdirectory(host)
 # the fill and the list commands on a real list box.
 add_subdirectory(bench)
 
+include(cmake/package.cmake)
+
 # End-to-end tests of the real dialog (they need the DLL and the host).
 add_subdirectory(tests/e2e)
 add_subdirectory(tests/soak)

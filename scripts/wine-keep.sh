@@ -77,9 +77,10 @@ keep_start() {
     if [ -z "$own" ] || [ "$display" != ":$own" ] || [ ! -S "/tmp/.X11-unix/X$own" ] ||
       ! keep_xvfb_pid "$keep_slot" >/dev/null; then
       rm -f "$keep_slot/xvfb.number"
-      setsid Xvfb -displayfd 3 "${wine_env_xvfb[@]}" 3>"$keep_slot/xvfb.number" \
+      # Its pid written by the very process that becomes Xvfb.
+      setsid bash -c 'echo $$ >"$1"; shift; exec "$@"' _ "$keep_slot/xvfb.pid" \
+        Xvfb -displayfd 3 "${wine_env_xvfb[@]}" 3>"$keep_slot/xvfb.number" \
         </dev/null >/dev/null 2>&1 8>&- &
-      echo $! >"$keep_slot/xvfb.pid"
       local n="" tries
       for ((tries = 0; tries < 500; tries++)); do
         [ -s "$keep_slot/xvfb.number" ] && read -r n <"$keep_slot/xvfb.number" && [ -n "$n" ] && break
@@ -139,7 +140,8 @@ keep_stop_all() {
   for slot in "$keep_root"/slot-*; do
     [ -d "$slot" ] || continue
     if [ -f "$slot/watchdog" ] && read -r pid <"$slot/watchdog"; then
-      kill "$pid" 2>/dev/null
+      # Its whole session: the watchdog and its sleep.
+      kill -- -"$pid" 2>/dev/null
       rm -f "$slot/watchdog"
     fi
     (
@@ -152,6 +154,7 @@ keep_stop_all() {
 if [ "${BASH_SOURCE[0]}" = "$0" ] && [ "${1:-}" = --watch ]; then
   slot=$2
   idle=$3
+  echo $$ >"$slot/watchdog"
   exec 9>>"$slot/lock"
   while sleep 2; do
     [ -f "$slot/display" ] || exit 0
