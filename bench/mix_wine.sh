@@ -24,9 +24,8 @@ if [ ! -f "$build/build.ninja" ]; then
     -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-i686.cmake" >/dev/null || fail "cannot configure $build"
 fi
 cmake --build "$build" -j8 --target mix_bench >/dev/null || fail "cannot build mix_bench in $build"
-export WINEPREFIX="${WINEPREFIX:-$here/build/wineprefix}"
-export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+. "$here/scripts/wine-env.sh"
+wine_env_ready || fail "cannot make the Wine prefix $WINEPREFIX"
 # Wine's Z: drive is the Linux root.
 table=$(realpath "$here/bench/cga16.act")
 exec "$here/scripts/wine-run" "$build/bench/mix_bench.exe" --time-only --table "Z:${table//\//\\}"
