@@ -43,10 +43,15 @@ include(cmake/package.cmake)
 add_subdirectory(tests/e2e)
 add_subdirectory(tests/soak)
 
-# GoogleTest from Debian's source package, built with this toolchain.
-set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# GoogleTest from Debian's source package, built with this toolchain. The
+# launcher builds only the plug-in and the host and installs only what they
+# need (scripts/setup.sh run), so the tree configures without it too; the
+# test targets then cannot link until ./test has installed it.
+if(EXISTS /usr/src/googletest/CMakeLists.txt)
+  set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+endif()
 # The fill's tests also run in the 32-bit build, where streaming stores take
 # another code path (SSE2 chosen at run time).
 list(APPEND WIN_TEST_SOURCES ${CMAKE_SOURCE_DIR}/shell/fill_test.cpp)
