@@ -72,10 +72,11 @@ keep_start() {
   [ -f "$keep_slot/display" ] && read -r display <"$keep_slot/display"
   if [ -z "$wanted" ]; then
     # The slot's own Xvfb; -displayfd makes it take a free number.
-    local own=""
+    local own="" pid
     [ -f "$keep_slot/xvfb.number" ] && read -r own <"$keep_slot/xvfb.number"
-    if [ -z "$own" ] || [ "$display" != ":$own" ] || [ ! -S "/tmp/.X11-unix/X$own" ] ||
-      ! keep_xvfb_pid "$keep_slot" >/dev/null; then
+    if [ -z "$own" ] || [ ! -S "/tmp/.X11-unix/X$own" ] || ! keep_xvfb_pid "$keep_slot" >/dev/null; then
+      # One Xvfb per slot: a half-dead one goes before the next starts.
+      pid=$(keep_xvfb_pid "$keep_slot") && kill "$pid" 2>/dev/null
       rm -f "$keep_slot/xvfb.number"
       # Its pid written by the very process that becomes Xvfb.
       setsid bash -c 'echo $$ >"$1"; shift; exec "$@"' _ "$keep_slot/xvfb.pid" \
@@ -89,7 +90,7 @@ keep_start() {
       [ -n "$n" ] || { echo "patchwerk: Xvfb did not start" >&2; return 1; }
       wanted=:$n
     else
-      wanted=$display
+      wanted=:$own
     fi
   fi
   export DISPLAY=$wanted
