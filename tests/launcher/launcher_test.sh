@@ -127,6 +127,19 @@ check "a value the host refuses: one line, see ./patchwerk --help" \
   bash -c '[ "$(grep -c "" "$1")" = 1 ] && grep -q "^patchwerk: --color wants.*(see .*patchwerk --help)" "$1"' _ \
   "$work/err"
 
+# Commands without a dialog run without --accept; messages name Linux paths.
+launch "$work/out" "$work/err" --plugin-dir "$plug" about --resource
+check "about --resource needs no display and prints the menu entry" \
+  grep -q "^menu=Patchwerk\.\.\.$" "$work/out"
+launch "$work/out" "$work/err" --plugin-dir "$plug" list
+check "list names the collection of the plug-in folder" grep -q "Sammlung" "$work/out"
+launch "$work/out" "$work/err" --plugin-dir "$plug" run "$work/missing.png" "$work/x.png" --accept
+status=$?
+paths_as_given() { grep -qF "$work/missing.png" "$1" && ! grep -q 'Z:\\' "$1"; }
+check "a missing input: status 3, named by its Linux path (status $status: $(head -c 200 "$work/err"))" \
+  bash -c '[ "$1" = 3 ]' _ $status
+check "a missing input: the message shows the path as given" paths_as_given "$work/err"
+
 # Ten at once on one plug-in folder: each on its own display and prefix.
 pids=()
 for k in 0 1 2 3 4 5 6 7 8 9; do
