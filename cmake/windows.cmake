@@ -14,6 +14,14 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/patchwerk.rc PROPERTIE
 add_library(patchwerk_core STATIC ${CORE_SOURCES})
 target_include_directories(patchwerk_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(patchwerk_core PRIVATE ${WARNINGS})
+# The core's image codec on this platform: GDI+ (the native build has
+# colour/image_decode_posix.cpp). The two static libraries need each other.
+set(IMAGE_CODEC ${CMAKE_SOURCE_DIR}/colour/win32/image_decode.cpp)
+list(REMOVE_ITEM WIN32_SOURCES ${IMAGE_CODEC})
+add_library(patchwerk_image_codec STATIC ${IMAGE_CODEC})
+target_link_libraries(patchwerk_image_codec PUBLIC patchwerk_core gdiplus ole32)
+target_compile_options(patchwerk_image_codec PRIVATE ${WARNINGS})
+target_link_libraries(patchwerk_core PUBLIC patchwerk_image_codec)
 
 add_library(patchwerk_model STATIC ${MODEL_SOURCES})
 target_link_libraries(patchwerk_model PUBLIC patchwerk_core)

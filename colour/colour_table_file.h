@@ -6,9 +6,10 @@
 struct EditorState;
 struct Port;
 
-// Asks for an .act file (dialog.chooseColorTableFile), reads its first 255
-// complete colours into a new table at the head of the list and inserts its
-// base name as item 0 of the drop-down. 0; -23 cancelled or not opened; -108.
+// Asks for a colour-table file (dialog.chooseColorTableFile), reads it by its
+// format (colour/palette_readers.h) into a new table at the head of the list
+// and inserts its base name as item 0 of the drop-down. 0; -23 cancelled, not
+// opened, or (after a message) no colour could be read; -108.
 ResultCode loadColorTableFile(Port& dialog, EditorState& state);
 
 #endif

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "colour/palette_readers.h"
 #include "dialog/name_dialogs.h"
 #include "support/string_table.h"
 #include "ui/control_ids.h"
@@ -128,17 +129,9 @@ bool Win32Port::askPatternName(EditorState& state, uint8_t* name) {
 
 bool Win32Port::chooseColorTableFile(char* path, int capacity) {
   if (capacity > 0) path[0] = 0;
-  // The filter: its description and its pattern, each ended by a NUL, and a
-  // second NUL after the last.
-  char filter[512];
-  const char* description = loadText(STR_COLOR_TABLE_FILE);
-  const char* pattern = loadText2(STR_COLOR_TABLE_PATTERN);
-  const size_t d = std::strlen(description);
-  const size_t p = std::strlen(pattern);
-  if (d + p + 3 > sizeof filter) return false;
-  std::memcpy(filter, description, d + 1);
-  std::memcpy(filter + d + 1, pattern, p + 1);
-  filter[d + p + 2] = 0;
+  // All supported files first, then one entry per format.
+  char filter[1024];
+  if (!colourTableFilter(filter, sizeof filter)) return false;
 
   char file[1024] = "";
   OPENFILENAMEA ofn;

@@ -1,10 +1,10 @@
 // A colour-table file (".act") of any bytes, loaded the way the user loads
 // one: through the drop-down's "Farbtabelle laden..." and the open-file
 // dialog (the model port chooses a scratch file holding the input). The
-// table must hold the first 255 complete colours and nothing else, the
-// drop-down must name the tables in list order, and the colour operations
-// that work on the table in use (selection, nearest colour, generation,
-// painting) must stay inside it.
+// table must hold the first 255 complete colours (or the count of a 772-byte
+// file) and nothing else, the drop-down must name the tables in list order,
+// and the colour operations that work on the table in use (selection,
+// nearest colour, generation, painting) must stay inside it.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -17,10 +17,11 @@
 #include "colour/nearest_colour.h"
 #include "fuzz/fuzz_input.h"
 #include "patterns/editor.h"
+#include "patterns/generate.h"
 #include "support/memory.h"
 #include "support/string_table.h"
-#include "ui/editor_state.h"
 #include "tests/model/model_port.h"
+#include "ui/editor_state.h"
 #include "ui/window_utils.h"
 
 namespace {
@@ -56,7 +57,8 @@ void checkNearest(EditorState& state, const uint16_t* color) {
   }
   FUZZ_CHECK(index >= 0 && index < table->count);
   int64_t best = distance(table->colors, color);
-  for (int32_t i = 1; i < table->count; ++i) best = std::min(best, distance(table->colors + 3 * i, color));
+  for (int32_t i = 1; i < table->count; ++i)
+    best = std::min(best, distance(table->colors + 3 * i, color));
   FUZZ_CHECK(distance(table->colors + 3 * index, color) == best);
 }
 
@@ -70,7 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const long liveBefore = liveBlockCount();
   const std::string path = fuzzScratchFolder() + "/Fuzz.act";
   fuzzWriteFile(path, data, size);
-  const int32_t expected = static_cast<int32_t>(std::min<size_t>(size, 765) / 3);
+  // The first 255 complete colours; a file of 772 bytes with a count of
+  // 1..256 at bytes 768-769 (big-endian) gives that many, at most 255.
+  int32_t expected = static_cast<int32_t>(std::min<size_t>(size, 765) / 3);
+  if (size == 772) {
+    const int32_t declared = data[768] << 8 | data[769];
+    if (declared >= 1 && declared <= 256) expected = std::min(declared, 255);
+  }
 
   ModelPort port;
   EditorState state{};
@@ -82,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   choose(port, state, 2);
   const ColorTable* table = state.colorTables;
   FUZZ_CHECK(table->count == expected);
-  FUZZ_CHECK(expected == 0 || std::memcmp(table->colors, data, 3 * static_cast<size_t>(expected)) == 0);
+  FUZZ_CHECK(expected == 0 ||
+             std::memcmp(table->colors, data, 3 * static_cast<size_t>(expected)) == 0);
   FUZZ_CHECK(state.currentTable == table && state.currentTableIndex == 0);
   FUZZ_CHECK(port.colorTableCombo.selected == 0);
   checkCombo(port, state, 1);
@@ -103,15 +112,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* rgb = data + 3 * i;
     const uint16_t same[3] = {rgb[0], rgb[1], rgb[2]};
     const int32_t index = nearestColor(state, same);
-    FUZZ_CHECK(index >= 0 && index <= i && std::memcmp(state.currentTable->colors + 3 * index, rgb, 3) == 0);
-    const uint16_t beside[3] = {static_cast<uint16_t>(rgb[0] ^ 1), static_cast<uint16_t>(255 - rgb[1]), rgb[2]};
+    FUZZ_CHECK(index >= 0 && index <= i &&
+               std::memcmp(state.currentTable->colors + 3 * index, rgb, 3) == 0);
+    const uint16_t beside[3] = {static_cast<uint16_t>(rgb[0] ^ 1),
+                                static_cast<uint16_t>(255 - rgb[1]), rgb[2]};
     checkNearest(state, beside);
   }
 
   // Selection inside the table only; generation and painting with it.
   for (int32_t index = 0; index <= expected; ++index) {
     selectColor(port, state, index);
-    FUZZ_CHECK(state.selectedColor >= 0 && (state.selectedColor < expected || state.selectedColor == 0));
+    FUZZ_CHECK(state.selectedColor >= 0 &&
+               (state.selectedColor < expected || state.selectedColor == 0));
   }
   state.targetColor[0] = static_cast<int16_t>(size > 0 ? data[0] : 0);
   state.targetColor[1] = static_cast<int16_t>(size > 1 ? data[size / 2] : 128);
@@ -124,7 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const PatternCell& cell : made.cells.cells) {
       FUZZ_CHECK(cell.colorIndex >= 0 && cell.colorIndex < expected);
       const uint8_t* rgb = state.currentTable->colors + 3 * cell.colorIndex;
-      FUZZ_CHECK(cell.cellColor[0] == rgb[0] && cell.cellColor[1] == rgb[1] && cell.cellColor[2] == rgb[2]);
+      FUZZ_CHECK(cell.cellColor[0] == rgb[0] && cell.cellColor[1] == rgb[1] &&
+                 cell.cellColor[2] == rgb[2]);
     }
     state.gridCellSize = 10;
     selectOnlyItem(port, 0);

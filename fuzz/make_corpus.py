@@ -8,6 +8,7 @@ sort targets. Run it again after changing it; it rewrites the folders."""
 import os
 import shutil
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -65,6 +66,9 @@ def collections():
 def colour_tables():
     ramp = bytes(i % 256 for i in range(768))
     return {
+        "counted_16": ramp + b"\x00\x10\xff\xff",
+        "counted_0": ramp + b"\x00\x00\xff\xff",
+        "counted_300": ramp + b"\x01\x2c\x00\x00",
         "empty": b"",
         "two_bytes": b"\x01\x02",
         "one_colour": b"\xFF\x00\x33",
@@ -73,6 +77,126 @@ def colour_tables():
         "full_768": ramp,
         "longer_800": ramp + b"\xEE" * 32,
         "black_white": b"\0\0\0\xFF\xFF\xFF",
+    }
+
+
+SIXTEEN = [((i * 17) % 256, (255 - i * 13) % 256, (i * 71 + 5) % 256) for i in range(16)]
+
+
+def gpl_files():
+    rows = "".join("%3d %3d %3d\tFarbe %d\n" % (r, g, b, i) for i, (r, g, b) in enumerate(SIXTEEN))
+    return {
+        "sixteen": ("GIMP Palette\nName: Sechzehn\nColumns: 4\n#\n" + rows).encode(),
+        "crlf_bom": b"\xef\xbb\xbfGIMP Palette\r\n# x\r\n1 2 3\r\n\r\n4 5 6 name\r\n",
+        "damaged_row": b"GIMP Palette\n1 2 3\n4 5\n7 8 9\n",
+        "too_large": b"GIMP Palette\n1 2 256\n",
+        "no_header": b"1 2 3\n",
+        "many": ("GIMP Palette\n" + "".join("%d %d %d\n" % (i % 256, i // 2 % 256, 7) for i in range(300))).encode(),
+    }
+
+
+def jasc_files():
+    rows = "".join("%d %d %d\r\n" % c for c in SIXTEEN)
+    return {
+        "sixteen": ("JASC-PAL\r\n0100\r\n16\r\n" + rows).encode(),
+        "count_short": b"JASC-PAL\n0100\n10\n1 2 3\n4 5 6\n",
+        "count_256": ("JASC-PAL\n0100\n256\n" + "".join("%d 0 0\n" % (i % 256) for i in range(256))).encode(),
+        "alpha_column": b"JASC-PAL\n0100\n2\n1 2 3 255\n4 5 6 0\n",
+        "bad_version": b"JASC-PAL\n0200\n1\n1 2 3\n",
+        "cr_only": b"JASC-PAL\r0100\r1\r9 8 7\r",
+    }
+
+
+def riff(entries, count=None, extra=b""):
+    data = struct.pack("<HH", 0x300, len(entries) if count is None else count)
+    data += b"".join(bytes(e) + b"\0" for e in entries)
+    body = b"PAL " + extra + b"data" + struct.pack("<I", len(data)) + data
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def riff_files():
+    full = riff(SIXTEEN)
+    return {
+        "sixteen": full,
+        "truncated": full[:-5],
+        "count_large": riff(SIXTEEN[:3], count=900),
+        "other_chunk_first": riff(SIXTEEN[:4], extra=b"offl\x03\0\0\0abc\0"),
+        "huge_chunk": b"RIFF\0\0\0\0PAL junk\xff\xff\xff\xffdata",
+        "empty_data": b"RIFF\x0c\0\0\0PAL data\0\0\0\0",
+    }
+
+
+def hex_files():
+    return {
+        "sixteen": "".join("%s%02X%02X%02X\n" % ("#" if i % 2 else "", r, g, b)
+                           for i, (r, g, b) in enumerate(SIXTEEN)).encode(),
+        "lower_crlf": b"ff00aa\r\n#00ff00\r\n\r\n0000ff\r\n",
+        "damaged": b"ff0000\n00ff0\n0000ff\n",
+        "eight_digits": b"ff00ff00\n",
+        "blank_around": b"  #123456\t\n\n  abcdef \n",
+    }
+
+
+def paintnet_files():
+    return {
+        "sixteen": ("; paint.net Palette File\n; Colors: 16\n" +
+                    "".join("FF%02X%02X%02X\n" % c for c in SIXTEEN)).encode(),
+        "six_digits": b";\n112233\n80AABBCC\n",
+        "damaged": b"FFFF0000\nFFGG0000\nFF0000FF\n",
+        "comment_only": b"; nothing\n;\n",
+    }
+
+
+def png(width, height, color_type, depth, rows, extra=b"", interlace=0):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    raw = b"".join(b"\0" + row for row in rows)
+    return (b"\x89PNG\r\n\x1a\n" +
+            chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, color_type, 0, 0, interlace)) +
+            extra + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def png_files():
+    rgb_rows = [b"".join(bytes(SIXTEEN[4 * y + x]) for x in range(4)) for y in range(4)]
+    plte = b"".join(bytes(c) for c in SIXTEEN)
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    indexed = png(4, 4, 3, 8, [bytes(range(4 * y, 4 * y + 4)) for y in range(4)],
+                  extra=chunk(b"PLTE", plte) + chunk(b"tRNS", b"\0\x80"))
+    full = png(4, 4, 2, 8, rgb_rows)
+    return {
+        "rgb_4x4": full,
+        "indexed_trns": indexed,
+        "grey16": png(3, 2, 0, 16, [b"\x00\x01\x80\x00\xff\xff", b"\x12\x34\x56\x78\x9a\xbc"]),
+        "grey_alpha": png(2, 1, 4, 8, [b"\x10\x80\x20\xff"]),
+        "rgba": png(2, 2, 6, 8, [b"\1\2\3\4\5\6\7\x08", b"\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10"]),
+        "bits1": png(8, 1, 0, 1, [b"\xa5"]),
+        "truncated": full[:-20],
+        "signature_only": full[:8],
+    }
+
+
+def bmp(width, height, bits, pixels, palette=b"", top_down=False):
+    offset = 14 + 40 + len(palette)
+    info = struct.pack("<IiiHHIIiiII", 40, width, -height if top_down else height, 1, bits, 0,
+                       len(pixels), 2835, 2835, len(palette) // 4, 0)
+    return b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + info + palette + pixels
+
+
+def bmp_files():
+    def row24(y):
+        data = b"".join(bytes(reversed(SIXTEEN[4 * y + x])) for x in range(4))
+        return data  # 12 bytes: already a multiple of 4
+    bottom_up = b"".join(row24(y) for y in reversed(range(4)))
+    palette = b"".join(bytes(reversed(c)) + b"\0" for c in SIXTEEN)
+    indexed = b"".join(bytes(range(4 * y, 4 * y + 4)) for y in reversed(range(4)))
+    return {
+        "rgb24_4x4": bmp(4, 4, 24, bottom_up),
+        "top_down": bmp(4, 4, 24, b"".join(row24(y) for y in range(4)), top_down=True),
+        "indexed8": bmp(4, 4, 8, indexed, palette),
+        "bgra32": bmp(2, 1, 32, b"\1\2\3\4\5\6\7\x08"),
+        "truncated": bmp(4, 4, 24, bottom_up)[:70],
+        "huge_header": b"BM" + b"\xff" * 60,
     }
 
 
@@ -143,3 +267,10 @@ if __name__ == "__main__":
     write("preferences", preferences())
     write("pstring", pstrings())
     write("sort", sorts())
+    write("palette_gpl", gpl_files())
+    write("palette_jasc", jasc_files())
+    write("palette_riff", riff_files())
+    write("palette_hex", hex_files())
+    write("palette_paintnet", paintnet_files())
+    write("palette_png", png_files())
+    write("palette_bmp", bmp_files())

@@ -12,7 +12,8 @@ root=$(dirname "$here")
 seconds=${1:?usage: fuzz/run.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(collection colour_table preferences pstring sort)
+[ ${#targets[@]} -eq 0 ] && targets=(collection colour_table preferences pstring sort
+  palette_gpl palette_jasc palette_riff palette_hex palette_paintnet palette_png palette_bmp)
 
 build=${FUZZ_BUILD_DIR:-$root/build/fuzz-clang}
 if [ ! -f "$build/build.ninja" ]; then
@@ -35,6 +36,7 @@ max_len() {
   case $1 in
     collection) echo 16384 ;;
     colour_table) echo 1024 ;;
+    palette_png | palette_bmp) echo 8192 ;;
     sort) echo 70000 ;;
     *) echo 4096 ;;
   esac
@@ -62,7 +64,7 @@ for i in "${!targets[@]}"; do
   rc=$?
   execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$work/$t/log" | grep -o '[0-9]*$' | tail -1)
   found=$(find "$work/$t/findings" -type f -newer "$work/$t/started" 2>/dev/null | wc -l)
-  printf '%-13s %12s execs in %ss, exit %d, %d new findings\n' "$t" "${execs:-?}" "$seconds" "$rc" "$found"
+  printf '%-16s %12s execs in %ss, exit %d, %d new findings\n' "$t" "${execs:-?}" "$seconds" "$rc" "$found"
   if [ "$rc" -ne 0 ] || [ "$found" -ne 0 ]; then
     failed=1
     grep -m3 -E 'ERROR|runtime error|invariant broken' "$work/$t/log" | sed 's/^/    /'

@@ -49,6 +49,15 @@ const char* const kTexts[kLastStringId + 1] = {
     "Fassung ersetzen? Bei Nein wird Ihre Fassung als neue Sammlung '%s' gespeichert.",
     "Die Sammlung '%s' konnte nicht ganz gelesen werden und wird nicht \xFC"
     "berschrieben.",
+    "In der Datei '%s' konnten keine Farben gelesen werden.",
+    "Alle Farbtabellen|*.act;*.gpl;*.pal;*.hex;*.txt;*.png;*.bmp",
+    "GIMP-Palette|*.gpl",
+    "JASC- oder RIFF-Palette|*.pal",
+    "Hex-Farbliste|*.hex",
+    "paint.net-Palette|*.txt",
+    "Palettenbild|*.png;*.bmp",
+    "Das Bild in der Zwischenablage ist %d x %d Pixel gro\xDF; ein Muster ist quadratisch, "
+    "2 x 2 bis 8 x 8 Pixel.",
 };
 
 StringLoader installedLoader = nullptr;

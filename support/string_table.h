@@ -42,9 +42,18 @@ enum StringId : int {
   STR_CLOSE_ANYWAY = 34,
   STR_CHANGED_ON_DISK = 35,  // %s the file name, %s the new collection's name
   STR_CANNOT_READ = 36,
+  STR_NO_COLOURS_READ = 37,  // a colour-table file that gave no colour
+  // Entries of the colour-table file filter after 19/20, "description|pattern".
+  STR_FILTER_ALL = 38,
+  STR_FILTER_GPL = 39,
+  STR_FILTER_PAL = 40,
+  STR_FILTER_HEX = 41,
+  STR_FILTER_TXT = 42,
+  STR_FILTER_IMAGE = 43,
+  STR_CLIPBOARD_IMAGE_SIZE = 44,  // a clipboard image that is no pattern size
 };
 constexpr int kFirstStringId = 1;
-constexpr int kLastStringId = 36;
+constexpr int kLastStringId = 44;
 
 // The compiled-in text of id, or nullptr for an id without text.
 const char* stringTableText(int id);

@@ -1,0 +1,147 @@
+// The native image codec: PNG through libpng, BMP through stb_image (both
+// Debian libraries). libpng is driven row by row, so a PNG damaged in its
+// pixel data still gives the rows above the damage (for an interlaced one,
+// where rows complete only in the last pass, nothing).
+#include <png.h>
+#include <stb/stb_image.h>
+
+#include <csetjmp>
+#include <cstring>
+
+#include "colour/image_decode.h"
+#include "support/memory.h"
+
+namespace {
+
+struct MemoryReader {
+  const uint8_t* bytes;
+  size_t size;
+  size_t at;
+};
+
+void readFromMemory(png_structp png, png_bytep out, size_t n) {
+  auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+  if (n > reader->size - reader->at) png_error(png, "truncated");
+  std::memcpy(out, reader->bytes + reader->at, n);
+  reader->at += n;
+}
+
+// Errors and warnings are not printed: the caller says what went wrong.
+void quietWarning(png_structp, png_const_charp) {}
+[[noreturn]] void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+bool decodePng(const uint8_t* bytes, int32_t size, DecodedImage& image) {
+  png_structp png =
+      png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return false;
+  }
+  MemoryReader reader{bytes, static_cast<size_t>(size), 0};
+  // Kept in memory across the jump back from a libpng error.
+  volatile int32_t rows = 0;
+  uint8_t* volatile rgb = nullptr;
+  volatile int32_t width = 0;
+  volatile int32_t height = 0;
+
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_set_read_fn(png, &reader, readFromMemory);
+    png_set_user_limits(png, 1 << 16, 1 << 16);
+    png_read_info(png, info);
+    const png_uint_32 w = png_get_image_width(png, info);
+    const png_uint_32 h = png_get_image_height(png, info);
+    if (w == 0 || h == 0 || static_cast<int64_t>(w) * h > kMaxDecodedPixels)
+      png_error(png, "too large");
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_strip_alpha(png);
+    png_set_gray_to_rgb(png);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != 3 * static_cast<size_t>(w)) png_error(png, "not RGB");
+    width = static_cast<int32_t>(w);
+    height = static_cast<int32_t>(h);
+    rgb = static_cast<uint8_t*>(allocBlock(3 * width * height));
+    if (!rgb) png_error(png, "no memory");
+    for (int pass = 0; pass < passes; ++pass) {
+      for (int32_t y = 0; y < height; ++y) {
+        png_read_row(png, rgb + 3 * static_cast<size_t>(width) * y, nullptr);
+        if (pass == passes - 1) rows = y + 1;
+      }
+    }
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  if (rows == 0) {
+    freeBlock(rgb);
+    return false;
+  }
+  // Rows after the damage may hold parts of earlier passes: they go.
+  if (rows < height)
+    std::memset(rgb + 3 * static_cast<size_t>(width) * rows, 0,
+                3 * static_cast<size_t>(width) * (height - rows));
+  image.width = width;
+  image.height = height;
+  image.rows = rows;
+  image.rgb = rgb;
+  return true;
+}
+
+uint32_t le32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+// stb_image reads zeros past the end of a file, which would make up black
+// pixels. The rows really in the file, from the top, are counted here from
+// the header: the pixel data starts at its offset, each row padded to 4 bytes;
+// a bottom-up file keeps its top rows last, so a cut one gives none.
+int32_t bmpRowsInFile(const uint8_t* bytes, int32_t size, int32_t width, int32_t height) {
+  if (size < 26) return 0;
+  const uint32_t offset = le32(bytes + 10);
+  const uint32_t headerSize = le32(bytes + 14);
+  bool topDown = false;
+  uint32_t bits;
+  if (headerSize == 12) {
+    bits = bytes[24] | bytes[25] << 8;
+  } else {
+    if (size < 30) return 0;
+    topDown = static_cast<int32_t>(le32(bytes + 22)) < 0;
+    bits = bytes[28] | bytes[29] << 8;
+  }
+  const int64_t stride = (static_cast<int64_t>(width) * bits + 31) / 32 * 4;
+  if (stride <= 0 || offset > static_cast<uint32_t>(size)) return 0;
+  const int64_t rows = (size - static_cast<int64_t>(offset)) / stride;
+  if (rows >= height) return height;
+  return topDown ? static_cast<int32_t>(rows) : 0;
+}
+
+bool decodeBmp(const uint8_t* bytes, int32_t size, DecodedImage& image) {
+  int w = 0, h = 0, components = 0;
+  if (!stbi_info_from_memory(bytes, size, &w, &h, &components)) return false;
+  if (h < 0) h = -h;  // stb_image's info keeps the sign of a top-down file's height
+  if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMaxDecodedPixels) return false;
+  const int32_t rows = bmpRowsInFile(bytes, size, w, h);
+  if (rows == 0) return false;
+  stbi_uc* pixels = stbi_load_from_memory(bytes, size, &w, &h, &components, 3);
+  if (!pixels) return false;
+  auto* rgb = static_cast<uint8_t*>(allocBlock(3 * w * h));
+  if (rgb) std::memcpy(rgb, pixels, 3 * static_cast<size_t>(w) * rows);
+  stbi_image_free(pixels);
+  if (!rgb) return false;
+  image.width = w;
+  image.height = h;
+  image.rows = rows;
+  image.rgb = rgb;
+  return true;
+}
+
+}  // namespace
+
+bool decodeImage(const uint8_t* bytes, int32_t size, DecodedImage& image) {
+  image = DecodedImage{};
+  if (!looksLikeImage(bytes, size)) return false;
+  if (bytes[0] == 'B') return decodeBmp(bytes, size, image);
+  return decodePng(bytes, size, image);
+}
