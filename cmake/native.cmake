@@ -14,6 +14,14 @@ if(PATCHWERK_SANITIZE)
   target_link_options(patchwerk_core PUBLIC ${SAN})
 endif()
 
+# What ./patchwerk show, export and import build (build/tool): the core and
+# the pattern tool, none of the tests, so that running needs no GoogleTest.
+option(PATCHWERK_TOOL_ONLY "Build only the core and the pattern tool" OFF)
+if(PATCHWERK_TOOL_ONLY)
+  add_subdirectory(tools/patterns)
+  return()
+endif()
+
 add_library(patchwerk_model STATIC ${MODEL_SOURCES})
 target_link_libraries(patchwerk_model PUBLIC patchwerk_core)
 target_compile_options(patchwerk_model PRIVATE ${WARNINGS})
@@ -32,6 +40,9 @@ add_subdirectory(bench)
 # libFuzzer binaries with clang; with any compiler the targets' replay over
 # their corpus runs as ctest entries (fuzz/CMakeLists.txt).
 add_subdirectory(fuzz)
+
+# The native pattern tool that ./patchwerk show, export and import run.
+add_subdirectory(tools/patterns)
 
 # The levels of ARCHITECTURE.md, checked from the includes.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)

@@ -47,6 +47,19 @@ add_subdirectory(bench)
 
 include(cmake/package.cmake)
 
+# The native pattern tool's exported tiles against the real fill (the tool is
+# built by the native configuration, which ./test builds first).
+set(PATCHWERK_NATIVE_PATTERN_TOOL
+  ${CMAKE_SOURCE_DIR}/build/native/tools/patterns/patchwerk-patterns CACHE FILEPATH
+  "patchwerk-patterns of the native build")
+if(TARGET Patchwerk AND TARGET patchwerk-host)
+  add_test(NAME pattern_tool_host_fill
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tools/patterns/host_fill_test.sh
+      ${PATCHWERK_NATIVE_PATTERN_TOOL} $<TARGET_FILE:patchwerk-host> $<TARGET_FILE:Patchwerk>)
+  set_tests_properties(pattern_tool_host_fill PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE
+    SKIP_RETURN_CODE 77)
+endif()
+
 # End-to-end tests of the real dialog (they need the DLL and the host).
 add_subdirectory(tests/e2e)
 add_subdirectory(tests/soak)

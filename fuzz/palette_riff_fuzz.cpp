@@ -30,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       at += 8 + length + (length & 1);
     }
   }
-  fuzzPaletteReader(readRiffColors, ".pal", data, size, &expected);
+  // The .pal extension with other bytes goes to the JASC reader.
+  const bool riff = size >= 4 && std::memcmp(data, "RIFF", 4) == 0;
+  fuzzPaletteReader(readRiffColors, riff ? ".pal" : "", data, size, &expected);
   return 0;
 }

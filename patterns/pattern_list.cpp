@@ -311,22 +311,26 @@ ResultCode copySelectedPatterns(Port& dialog, EditorState& state) {
   return RESULT_OK;
 }
 
-ResultCode pastePatterns(Port& dialog, EditorState& state) {
-  if (!state.clipboard || state.clipboardCount <= 0) return RESULT_OK;
-  const int32_t count = arrayCount(state);
-  PatternRecord* block = grownArray(state.patterns, count, count + state.clipboardCount);
-  if (!block) return RESULT_OUT_OF_MEMORY;
+int32_t appendPastedRecords(EditorState& state, PatternRecord* source, int32_t count) {
+  const int32_t had = arrayCount(state);
+  PatternRecord* block = grownArray(state.patterns, had, had + count);
+  if (!block) return -1;
   state.patterns = block;
-  listSend(dialog, LBM_SETSEL, 0, -1);
-
   // New ids run upwards from here, so the pasted records are told by id.
   const int32_t firstId = state.nextId + 1;
-  for (int32_t c = 0; c < state.clipboardCount; ++c) {
-    PatternRecord& source = state.clipboard[c];
-    makePastedName(state, source.name);
-    copyRecord(state, source, state.patterns[state.patternCount], NEW_ID);
+  for (int32_t c = 0; c < count; ++c) {
+    makePastedName(state, source[c].name);
+    copyRecord(state, source[c], state.patterns[state.patternCount], NEW_ID);
     state.patternCount += 1;
   }
+  return firstId;
+}
+
+ResultCode pasteRecords(Port& dialog, EditorState& state, PatternRecord* source, int32_t count) {
+  if (!source || count <= 0) return RESULT_OK;
+  const int32_t firstId = appendPastedRecords(state, source, count);
+  if (firstId < 0) return RESULT_OUT_OF_MEMORY;
+  listSend(dialog, LBM_SETSEL, 0, -1);
   const int32_t lastId = state.nextId;
 
   const bool distinct = sortPatterns(state);
@@ -342,6 +346,10 @@ ResultCode pastePatterns(Port& dialog, EditorState& state) {
   loadSelectedPattern(dialog, state, true);
   markDirty(state);
   return RESULT_OK;
+}
+
+ResultCode pastePatterns(Port& dialog, EditorState& state) {
+  return pasteRecords(dialog, state, state.clipboard, state.clipboardCount);
 }
 
 ResultCode cutSelectedPatterns(Port& dialog, EditorState& state) {

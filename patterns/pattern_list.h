@@ -21,6 +21,13 @@ ResultCode removePattern(Port& dialog, EditorState& state, PatternRecord* record
 ResultCode deleteSelectedPatterns(Port& dialog, EditorState& state);
 ResultCode copySelectedPatterns(Port& dialog, EditorState& state);
 ResultCode pastePatterns(Port& dialog, EditorState& state);
+// Pastes copies of `count` records of `source` as pastePatterns pastes the
+// clipboard (source names are made unique in place).
+ResultCode pasteRecords(Port& dialog, EditorState& state, PatternRecord* source, int32_t count);
+// The array part of a paste, without the list: copies of the records go to
+// the end of the array (a new block) with new ids and names made unique as
+// pasted names are; not sorted. The first new id, or -1 without memory.
+int32_t appendPastedRecords(EditorState& state, PatternRecord* source, int32_t count);
 ResultCode cutSelectedPatterns(Port& dialog, EditorState& state);
 
 #endif

@@ -1,0 +1,83 @@
+// export: every pattern of a collection as an NxN PNG tile (enlarged K times
+// with --scale, for viewing) and as a GIMP pattern (.pat) of NxN pixels. The
+// pixels are the fill's own: the tile is one fill of an NxN area.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <set>
+#include <vector>
+
+#include "patterns/pattern_record.h"
+#include "shell/fill.h"
+#include "support/file_io.h"
+#include "tools/patterns/commands.h"
+#include "tools/patterns/gimp_pattern.h"
+#include "tools/patterns/png_write.h"
+#include "tools/patterns/tool_run.h"
+
+namespace {
+// A file name from a pattern name: no folder separators, not "." or "..",
+// and unique among the files of this export.
+std::string fileBase(const std::string& name, std::set<std::string>& used) {
+  std::string base = name;
+  for (char& c : base)
+    if (c == '/' || c == 0) c = '_';
+  if (base.empty() || base == "." || base == "..") base = "_" + base;
+  std::string unique = base;
+  for (int k = 2; used.count(unique); ++k) unique = base + " (" + std::to_string(k) + ")";
+  used.insert(unique);
+  return unique;
+}
+
+std::vector<uint8_t> enlarged(const std::vector<uint8_t>& tile, int32_t n, int32_t scale) {
+  const int32_t edge = n * scale;
+  std::vector<uint8_t> out(3 * static_cast<size_t>(edge) * edge);
+  for (int32_t y = 0; y < edge; ++y)
+    for (int32_t x = 0; x < edge; ++x)
+      for (int c = 0; c < 3; ++c)
+        out[3 * (static_cast<size_t>(y) * edge + x) + c] =
+            tile[3 * ((y / scale) * n + x / scale) + c];
+  return out;
+}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && ok;
+}
+}  // namespace
+
+int exportCommand(const std::string& pluginDir, const std::string& collection,
+                  const std::string& folder, int scale) {
+  ToolRun run(pluginDir);
+  std::string error;
+  if (!openCollection(run, collection, error)) {
+    std::fprintf(stderr, "patchwerk: %s\n", error.c_str());
+    return EXIT_FILE;
+  }
+  if (!isFolder(folder.c_str()) && mkdir(folder.c_str(), 0777) != 0) {
+    std::fprintf(stderr, "patchwerk: cannot make the folder %s\n", folder.c_str());
+    return EXIT_FILE;
+  }
+  std::set<std::string> used;
+  for (int32_t i = 0; i < run.state->patternCount; ++i) {
+    const PatternRecord& record = run.state->patterns[i];
+    const int32_t n = record.size;  // 2..8: the reader brings sizes into range
+    std::vector<uint8_t> tile(3 * static_cast<size_t>(n) * n);
+    fillStrip(record, 3, tile.data(), 3 * n, n, n);
+    const std::string name = patternName(record.name);
+    const std::string base = folder + "/" + fileBase(name, used);
+    const std::vector<uint8_t> png = scale > 1 ? enlarged(tile, n, scale) : tile;
+    if (!writePng(base + ".png", png.data(), n * scale, n * scale)) {
+      std::fprintf(stderr, "patchwerk: cannot write %s.png\n", base.c_str());
+      return EXIT_FILE;
+    }
+    if (!writeFile(base + ".pat", gimpPatternBytes(name, tile.data(), n, n))) {
+      std::fprintf(stderr, "patchwerk: cannot write %s.pat\n", base.c_str());
+      return EXIT_FILE;
+    }
+    std::printf("%s.png\n%s.pat\n", base.c_str(), base.c_str());
+  }
+  return EXIT_DONE;
+}

@@ -1,0 +1,14 @@
+#ifndef PATCHWERK_TOOLS_PATTERNS_GIMP_PATTERN_H
+#define PATCHWERK_TOOLS_PATTERNS_GIMP_PATTERN_H
+// GIMP pattern files (".pat", version 1), which GIMP and Krita load as fill
+// patterns. All header fields are 32-bit big-endian:
+//   0 header size (24 + the name's bytes with its NUL)   4 version (1)
+//   8 width   12 height   16 bytes per pixel (3: RGB)   20 magic "GPAT"
+//   24 the name, UTF-8, NUL-terminated; then width x height x 3 bytes, rows top first.
+#include <cstdint>
+#include <string>
+
+std::string gimpPatternBytes(const std::string& utf8Name, const uint8_t* rgb, int32_t width,
+                             int32_t height);
+
+#endif
