@@ -11,6 +11,7 @@
 #include "patterns/editor.h"
 #include "patterns/pattern_list.h"
 #include "patterns/pattern_record.h"
+#include "shell/pattern_clipboard.h"
 #include "shell/win32/plugin_blocks.h"
 #include "ui/control_ids.h"
 #include "ui/editor_state.h"
@@ -104,16 +105,16 @@ BOOL onKeyDown(HWND window, EditorState& state, WPARAM key) {
     deleteSelectedPatterns(port, state);
   } else if (isLetter(key, 'C')) {
     if (ctrl && state.patternCount > 0) {
-      copySelectedPatterns(port, state);
+      copyToClipboards(port, state);
       invalidateControl(port, IDC_PATTERN_LIST);
     }
     // With Ctrl held the platform reports Alt+C as a plain key, never as
     // WM_SYSKEYUP: Ctrl+Alt+C copies, then leaves as "Abbrechen".
     if (ctrl && port.isAltDown()) postCommand(window, IDCANCEL);
   } else if (isLetter(key, 'X')) {
-    if (ctrl && state.patternCount > 0) cutSelectedPatterns(port, state);
+    if (ctrl && state.patternCount > 0) cutToClipboards(port, state);
   } else if (isLetter(key, 'V')) {
-    if (ctrl) pastePatterns(port, state);
+    if (ctrl) pasteFromClipboards(port, state);
   } else if (isLetter(key, 'Z')) {
     if (ctrl && state.patternCount > 0) undoEdit(port, state);
   }
@@ -131,10 +132,10 @@ BOOL onSysKeyUp(HWND window, EditorState& state, WPARAM key) {
   } else if (isLetter(key, 'F')) {
     if (alt) postShortcut(window, key, IDOK);
   } else if (isLetter(key, 'C')) {
-    if (port.isCtrlDown()) copySelectedPatterns(port, state);
+    if (port.isCtrlDown()) copyToClipboards(port, state);
     if (alt) postShortcut(window, key, IDCANCEL);
   } else if (isLetter(key, 'V')) {
-    if (port.isCtrlDown()) pastePatterns(port, state);
+    if (port.isCtrlDown()) pasteFromClipboards(port, state);
   } else if (isLetter(key, 'R')) {
     if (alt) postShortcut(window, key, IDC_RENAME);
   } else if (isLetter(key, 'N')) {

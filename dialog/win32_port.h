@@ -26,6 +26,12 @@ struct Win32Port : Port {
   bool isShiftDown() override;
   void checkRadioButton(int first, int last, int id) override;
   void focusDialog() override;
+  // The system clipboard: dialog/win32_port_clipboard.cpp.
+  bool putClipboardImage(const uint8_t* rgb, int32_t width, int32_t height,
+                         const char* text) override;
+  uint32_t clipboardSequence() override;
+  bool clipboardImage(int32_t& width, int32_t& height, uint8_t* rgb, int32_t capacity, char* text,
+                      int textCapacity) override;
 
   HWND dialog;
   HWND patternList;

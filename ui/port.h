@@ -3,7 +3,8 @@
 // How the core reaches the window system. The calls are shaped after the ones
 // the plug-in makes: list-box and combo-box messages to the dialog's three
 // list controls, message boxes, the name dialogs, the open-file dialog,
-// repaints, posted messages, the key state and the size radios.
+// repaints, posted messages, the key state, the size radios and the system
+// clipboard.
 //
 // Two implementations: the Win32 one (dialog/win32_port.*), thin wrappers
 // over SendMessageA and friends, and the in-memory model (tests/model/model_port.*)
@@ -84,6 +85,19 @@ struct Port {
   virtual bool isShiftDown() = 0;
   virtual void checkRadioButton(int first, int last, int id) = 0;
   virtual void focusDialog() = 0;
+
+  // The system clipboard. putClipboardImage replaces what it holds with a
+  // bitmap of width x height pixels (rgb: red, green, blue, rows top first)
+  // and a text (Windows-1252); false when the clipboard could not be had.
+  virtual bool putClipboardImage(const uint8_t* rgb, int32_t width, int32_t height,
+                                 const char* text) = 0;
+  // Its change count: it grows with every change, by any program.
+  virtual uint32_t clipboardSequence() = 0;
+  // The clipboard's bitmap: false when it holds none. width and height are
+  // set whenever it holds one; the pixels are copied into rgb only when they
+  // fit into capacity bytes. text gets the clipboard's text ("" for none).
+  virtual bool clipboardImage(int32_t& width, int32_t& height, uint8_t* rgb, int32_t capacity,
+                              char* text, int textCapacity) = 0;
 };
 
 #endif

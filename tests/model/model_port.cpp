@@ -1,5 +1,6 @@
 #include "tests/model/model_port.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "ui/control_ids.h"
@@ -338,4 +339,38 @@ std::vector<int> ModelPort::selectedItems() const {
 
 void ModelPort::checkRadioButton(int first, int last, int id) {
   radioChecks.push_back({first, last, id});
+}
+
+//--- the system clipboard ---------------------------------------------------------
+
+void ModelClipboard::putFromAnotherProgram(const std::vector<uint8_t>& pixels, int32_t w, int32_t h,
+                                           const std::string& t) {
+  hasImage = true;
+  width = w;
+  height = h;
+  rgb = pixels;
+  text = t;
+  ++sequence;
+}
+
+bool ModelPort::putClipboardImage(const uint8_t* rgb, int32_t width, int32_t height,
+                                  const char* text) {
+  if (systemClipboard.refuses) return false;
+  systemClipboard.putFromAnotherProgram(
+      std::vector<uint8_t>(rgb, rgb + 3 * static_cast<size_t>(width) * static_cast<size_t>(height)),
+      width, height, text ? text : "");
+  return true;
+}
+
+bool ModelPort::clipboardImage(int32_t& width, int32_t& height, uint8_t* rgb, int32_t capacity,
+                               char* text, int textCapacity) {
+  if (textCapacity > 0) text[0] = 0;
+  if (systemClipboard.refuses || !systemClipboard.hasImage) return false;
+  width = systemClipboard.width;
+  height = systemClipboard.height;
+  if (systemClipboard.rgb.size() <= static_cast<size_t>(capacity))
+    std::memcpy(rgb, systemClipboard.rgb.data(), systemClipboard.rgb.size());
+  if (textCapacity > 0)
+    std::snprintf(text, static_cast<size_t>(textCapacity), "%s", systemClipboard.text.c_str());
+  return true;
 }

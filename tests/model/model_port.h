@@ -85,6 +85,21 @@ struct ModelRadioCheck {
   int id;
 };
 
+// The system clipboard of the model: a bitmap (or none) and a text, and the
+// change count that every put raises, by the plug-in or by "another program".
+struct ModelClipboard {
+  bool hasImage = false;
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> rgb;
+  std::string text;
+  uint32_t sequence = 1;
+  bool refuses = false;  // the clipboard cannot be opened
+  // Another program puts a bitmap there (and a text, or none).
+  void putFromAnotherProgram(const std::vector<uint8_t>& pixels, int32_t w, int32_t h,
+                             const std::string& t = "");
+};
+
 struct ModelPort : Port {
   ModelList patternList;
   ModelCombo collectionCombo;
@@ -143,6 +158,13 @@ struct ModelPort : Port {
   bool isShiftDown() override { return shiftDown; }
   void checkRadioButton(int first, int last, int id) override;
   void focusDialog() override { ++focusCount; }
+  bool putClipboardImage(const uint8_t* rgb, int32_t width, int32_t height,
+                         const char* text) override;
+  uint32_t clipboardSequence() override { return systemClipboard.sequence; }
+  bool clipboardImage(int32_t& width, int32_t& height, uint8_t* rgb, int32_t capacity, char* text,
+                      int textCapacity) override;
+
+  ModelClipboard systemClipboard;
 };
 
 #endif

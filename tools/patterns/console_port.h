@@ -19,6 +19,9 @@ struct ConsolePort : Port {
   bool isCtrlDown() override { return false; }
   void checkRadioButton(int, int, int) override {}
   void focusDialog() override {}
+  bool putClipboardImage(const uint8_t*, int32_t, int32_t, const char*) override { return false; }
+  uint32_t clipboardSequence() override { return 0; }
+  bool clipboardImage(int32_t&, int32_t&, uint8_t*, int32_t, char*, int) override { return false; }
 };
 
 #endif

@@ -1,0 +1,113 @@
+// Patterns through the real system clipboard under Wine: the Win32 port puts
+// a CF_DIB and CF_TEXT, read back here as another program would (CF_BITMAP,
+// which Windows makes from the DIB, through GetDIBits); "another program"
+// puts a CF_BITMAP, which the port reads as a DIB.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+
+#include "tests/scenarios/clipboard_scenarios.h"
+#include "tests/win32/real_list_window.h"
+
+namespace {
+using namespace clipboard_scenarios;
+
+struct Opened {
+  bool open;
+  explicit Opened(HWND owner) : open(OpenClipboard(owner) != 0) {}
+  ~Opened() {
+    if (open) CloseClipboard();
+  }
+};
+
+BITMAPINFO topDown32(int32_t width, int32_t height) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
+// A 32-bit top-down DIB section of the pixels.
+HBITMAP bitmapOf(const std::vector<uint8_t>& rgb, int32_t width, int32_t height) {
+  BITMAPINFO info = topDown32(width, height);
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap) return nullptr;
+  auto* out = static_cast<uint8_t*>(bits);
+  for (int32_t i = 0; i < width * height; ++i) {
+    out[4 * i] = rgb[3 * i + 2];
+    out[4 * i + 1] = rgb[3 * i + 1];
+    out[4 * i + 2] = rgb[3 * i];
+    out[4 * i + 3] = 0;
+  }
+  return bitmap;
+}
+
+struct Win32Harness : Harness {
+  RealListWindow window;
+  ScriptedWin32Port real{window};
+  Port& port() override { return real; }
+
+  bool held(int32_t& width, int32_t& height, std::vector<uint8_t>& rgb,
+            std::string& text) override {
+    Opened clipboard(window.owner);
+    if (!clipboard.open) return false;
+    if (HANDLE named = GetClipboardData(CF_TEXT)) {
+      text = static_cast<const char*>(GlobalLock(named));
+      GlobalUnlock(named);
+    }
+    auto* bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+    BITMAP facts = {};
+    if (!bitmap || !GetObjectA(bitmap, sizeof facts, &facts)) return false;
+    width = facts.bmWidth;
+    height = facts.bmHeight;
+    BITMAPINFO info = topDown32(width, height);
+    std::vector<uint8_t> bgra(4 * static_cast<size_t>(width) * height);
+    HDC screen = GetDC(nullptr);
+    const int rows = GetDIBits(screen, bitmap, 0, height, bgra.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    if (rows != height) return false;
+    rgb.clear();
+    for (int32_t i = 0; i < width * height; ++i)
+      rgb.insert(rgb.end(), {bgra[4 * i + 2], bgra[4 * i + 1], bgra[4 * i]});
+    return true;
+  }
+
+  void putFromAnotherProgram(const std::vector<uint8_t>& rgb, int32_t width, int32_t height,
+                             const std::string& text) override {
+    Opened clipboard(window.owner);
+    ASSERT_TRUE(clipboard.open);
+    ASSERT_TRUE(EmptyClipboard());
+    ASSERT_NE(SetClipboardData(CF_BITMAP, bitmapOf(rgb, width, height)), nullptr);
+    HGLOBAL chars = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    std::memcpy(GlobalLock(chars), text.c_str(), text.size() + 1);
+    GlobalUnlock(chars);
+    ASSERT_NE(SetClipboardData(CF_TEXT, chars), nullptr);
+  }
+};
+
+class RealSystemClipboard : public ::testing::Test {
+ protected:
+  Win32Harness h;
+};
+}  // namespace
+
+CLIPBOARD_SCENARIO_TESTS(RealSystemClipboard)
+
+TEST_F(RealSystemClipboard, ThePortReadsTheSizeOfALargeBitmapWithoutItsPixels) {
+  h.putFromAnotherProgram(std::vector<uint8_t>(3 * 40 * 30, 9), 40, 30, "");
+  int32_t width = 0, height = 0;
+  uint8_t rgb[192];
+  char text[64];
+  ASSERT_TRUE(h.real.clipboardImage(width, height, rgb, sizeof rgb, text, sizeof text));
+  EXPECT_EQ(width, 40);
+  EXPECT_EQ(height, 30);
+  const uint32_t before = h.real.clipboardSequence();
+  h.putFromAnotherProgram(std::vector<uint8_t>(12, 1), 2, 2, "x");
+  EXPECT_NE(h.real.clipboardSequence(), before);
+}

@@ -1,0 +1,184 @@
+// The Win32 port's system clipboard: a pattern goes there as a device-
+// independent bitmap (CF_DIB, 24 bits, bottom-up as the format has it) with
+// its name as CF_TEXT; a bitmap of any DIB format is read back through GDI,
+// which converts it into 24-bit rows.
+#include <windows.h>
+
+#include <cstring>
+
+#include "dialog/win32_port.h"
+
+namespace {
+
+// Open for the length of a scope; another program may hold the clipboard
+// for a moment, so the open is tried a few times.
+struct OpenedClipboard {
+  bool open = false;
+  explicit OpenedClipboard(HWND owner) {
+    for (int tries = 0; tries < 10 && !open; ++tries) {
+      open = OpenClipboard(owner) != 0;
+      if (!open) Sleep(10);
+    }
+  }
+  ~OpenedClipboard() {
+    if (open) CloseClipboard();
+  }
+};
+
+HGLOBAL globalCopy(const void* bytes, size_t size) {
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+  if (!memory) return nullptr;
+  void* target = GlobalLock(memory);
+  if (!target) {
+    GlobalFree(memory);
+    return nullptr;
+  }
+  std::memcpy(target, bytes, size);
+  GlobalUnlock(memory);
+  return memory;
+}
+
+// Hands a block to the clipboard, which then owns it; frees it otherwise.
+bool setData(UINT format, HGLOBAL memory) {
+  if (!memory) return false;
+  if (SetClipboardData(format, memory)) return true;
+  GlobalFree(memory);
+  return false;
+}
+
+int32_t stride24(int32_t width) { return (3 * width + 3) & ~3; }
+
+// Where the pixels of a packed DIB start: behind its header, its bit masks
+// and its colour table.
+size_t pixelOffset(const BITMAPINFOHEADER& header) {
+  size_t offset = header.biSize;
+  if (header.biSize == sizeof(BITMAPINFOHEADER) && header.biCompression == BI_BITFIELDS)
+    offset += 3 * sizeof(DWORD);
+  if (header.biBitCount <= 8) {
+    const DWORD colours = header.biClrUsed ? header.biClrUsed : 1u << header.biBitCount;
+    offset += colours * sizeof(RGBQUAD);
+  } else {
+    offset += header.biClrUsed * sizeof(RGBQUAD);
+  }
+  return offset;
+}
+
+// The packed DIB's pixels as top-down RGB, converted by GDI.
+bool dibToRgb(const BITMAPINFO* dib, size_t size, int32_t width, int32_t height, uint8_t* rgb) {
+  if (pixelOffset(dib->bmiHeader) > size) return false;
+  BITMAPINFO target = {};
+  target.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  target.bmiHeader.biWidth = width;
+  target.bmiHeader.biHeight = -height;  // top-down
+  target.bmiHeader.biPlanes = 1;
+  target.bmiHeader.biBitCount = 24;
+  target.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP section = CreateDIBSection(memory, &target, DIB_RGB_COLORS, &bits, nullptr, 0);
+  bool done = false;
+  if (section && bits) {
+    HGDIOBJ old = SelectObject(memory, section);
+    const auto* pixels = reinterpret_cast<const uint8_t*>(dib) + pixelOffset(dib->bmiHeader);
+    done = SetDIBitsToDevice(memory, 0, 0, width, height, 0, 0, 0, height, pixels, dib,
+                             DIB_RGB_COLORS) != 0;
+    GdiFlush();
+    for (int32_t y = 0; done && y < height; ++y) {
+      const uint8_t* row = static_cast<const uint8_t*>(bits) + y * stride24(width);
+      for (int32_t x = 0; x < width; ++x) {
+        uint8_t* out = rgb + 3 * (y * width + x);
+        out[0] = row[3 * x + 2];
+        out[1] = row[3 * x + 1];
+        out[2] = row[3 * x];
+      }
+    }
+    SelectObject(memory, old);
+  }
+  if (section) DeleteObject(section);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return done;
+}
+
+}  // namespace
+
+bool Win32Port::putClipboardImage(const uint8_t* rgb, int32_t width, int32_t height,
+                                  const char* text) {
+  // A packed DIB: the header, then the rows bottom-up, blue, green, red, each
+  // padded to 4 bytes.
+  const int32_t stride = stride24(width);
+  const size_t size = sizeof(BITMAPINFOHEADER) + static_cast<size_t>(stride) * height;
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+  if (!memory) return false;
+  auto* bytes = static_cast<uint8_t*>(GlobalLock(memory));
+  if (!bytes) {
+    GlobalFree(memory);
+    return false;
+  }
+  auto* header = reinterpret_cast<BITMAPINFOHEADER*>(bytes);
+  header->biSize = sizeof(BITMAPINFOHEADER);
+  header->biWidth = width;
+  header->biHeight = height;
+  header->biPlanes = 1;
+  header->biBitCount = 24;
+  header->biCompression = BI_RGB;
+  header->biSizeImage = static_cast<DWORD>(stride) * height;
+  for (int32_t y = 0; y < height; ++y) {
+    uint8_t* row = bytes + sizeof(BITMAPINFOHEADER) + (height - 1 - y) * stride;
+    for (int32_t x = 0; x < width; ++x) {
+      const uint8_t* pixel = rgb + 3 * (y * width + x);
+      row[3 * x] = pixel[2];
+      row[3 * x + 1] = pixel[1];
+      row[3 * x + 2] = pixel[0];
+    }
+  }
+  GlobalUnlock(memory);
+
+  OpenedClipboard clipboard(dialog);
+  if (!clipboard.open || !EmptyClipboard()) {
+    GlobalFree(memory);
+    return false;
+  }
+  const bool image = setData(CF_DIB, memory);
+  const bool named = !text || setData(CF_TEXT, globalCopy(text, std::strlen(text) + 1));
+  return image && named;
+}
+
+uint32_t Win32Port::clipboardSequence() { return GetClipboardSequenceNumber(); }
+
+bool Win32Port::clipboardImage(int32_t& width, int32_t& height, uint8_t* rgb, int32_t capacity,
+                               char* text, int textCapacity) {
+  if (textCapacity > 0) text[0] = 0;
+  if (!IsClipboardFormatAvailable(CF_DIB)) return false;
+  OpenedClipboard clipboard(dialog);
+  if (!clipboard.open) return false;
+  HANDLE data = GetClipboardData(CF_DIB);
+  if (!data) return false;
+  const size_t size = GlobalSize(data);
+  const auto* dib = static_cast<const BITMAPINFO*>(GlobalLock(data));
+  if (!dib) return false;
+  bool found = false;
+  if (size >= sizeof(BITMAPINFOHEADER) && dib->bmiHeader.biSize >= sizeof(BITMAPINFOHEADER)) {
+    width = dib->bmiHeader.biWidth;
+    height = dib->bmiHeader.biHeight < 0 ? -dib->bmiHeader.biHeight : dib->bmiHeader.biHeight;
+    found = true;
+    if (width > 0 && height > 0 && static_cast<int64_t>(3) * width * height <= capacity &&
+        !dibToRgb(dib, size, width, height, rgb))
+      std::memset(rgb, 0, 3 * static_cast<size_t>(width) * height);
+  }
+  GlobalUnlock(data);
+  if (found && textCapacity > 0) {
+    HANDLE named = GetClipboardData(CF_TEXT);
+    const char* chars = named ? static_cast<const char*>(GlobalLock(named)) : nullptr;
+    if (chars) {
+      const size_t most = GlobalSize(named);
+      size_t n = 0;
+      while (n < most && n + 1 < static_cast<size_t>(textCapacity) && chars[n]) ++n;
+      std::memcpy(text, chars, n);
+      text[n] = 0;
+      GlobalUnlock(named);
+    }
+  }
+  return found;
+}
