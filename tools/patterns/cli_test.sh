@@ -76,6 +76,10 @@ check "import" status_is 0
 check "import: the new name" has out "flach/Vier.png -> Vier"
 run --plugin-dir plug show Leer
 check "imported: same cells" has out "  #FFFFFF #FFCCFF"
+convert flach/Vier.png BMP3:Vier.bmp
+run --plugin-dir plug import Leer Vier.bmp
+check "import of a BMP" status_is 0
+check "import: a taken name" has out "Vier.bmp -> Vier_1"
 run --plugin-dir plug import Leer fehlt.png
 check "a missing image" status_is 3
 check "named as given" has err "cannot read fehlt.png"
