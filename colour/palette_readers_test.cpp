@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "colour/colour_table.h"
+#include "colour/colour_table_combo.h"
+#include "colour/colour_table_file.h"
 #include "support/memory.h"
 #include "support/string_table.h"
 #include "tests/model/model_port.h"

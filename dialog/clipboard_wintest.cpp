@@ -48,7 +48,7 @@ HBITMAP bitmapOf(const std::vector<uint8_t>& rgb, int32_t width, int32_t height)
   return bitmap;
 }
 
-struct Win32Harness : Harness {
+struct Win32Harness : ClipboardHarness {
   RealListWindow window;
   ScriptedWin32Port real{window};
   Port& port() override { return real; }

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "colour/colour_table.h"
+#include "colour/colour_table_combo.h"
+#include "colour/colour_table_file.h"
 #include "colour/palette_readers.h"
 #include "fuzz/fuzz_input.h"
 #include "support/memory.h"

@@ -11,7 +11,7 @@
 namespace {
 using namespace clipboard_scenarios;
 
-struct ModelHarness : Harness {
+struct ModelHarness : ClipboardHarness {
   ModelPort model;
   Port& port() override { return model; }
   bool held(int32_t& width, int32_t& height, std::vector<uint8_t>& rgb,

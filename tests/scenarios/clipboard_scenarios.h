@@ -16,8 +16,8 @@
 namespace clipboard_scenarios {
 using namespace scenario;
 
-struct Harness {
-  virtual ~Harness() = default;
+struct ClipboardHarness {
+  virtual ~ClipboardHarness() = default;
   virtual Port& port() = 0;
   // What the clipboard holds: false without a bitmap.
   virtual bool held(int32_t& width, int32_t& height, std::vector<uint8_t>& rgb,
@@ -47,7 +47,7 @@ inline void addPainted(Port& port, EditorState& state, const std::string& name, 
   state.patterns[state.patternCount - 1].size = n;
 }
 
-inline void copyPutsTheFirstSelectedPatternAsABitmapAndItsName(Harness& h) {
+inline void copyPutsTheFirstSelectedPatternAsABitmapAndItsName(ClipboardHarness& h) {
   Session s;
   Port& port = h.port();
   addPainted(port, s.state, "Apfel", 3);
@@ -85,7 +85,7 @@ inline void copyPutsTheFirstSelectedPatternAsABitmapAndItsName(Harness& h) {
   EXPECT_EQ(names(s.state).size(), 4u);
 }
 
-inline void aBitmapOfAnotherProgramPastesAsAPattern(Harness& h) {
+inline void aBitmapOfAnotherProgramPastesAsAPattern(ClipboardHarness& h) {
   Session s;
   Port& port = h.port();
   addPainted(port, s.state, "Apfel", 2);

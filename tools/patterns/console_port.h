@@ -17,6 +17,7 @@ struct ConsolePort : Port {
   void postMessage(unsigned, uintptr_t, intptr_t) override {}
   bool isAltDown() override { return false; }
   bool isCtrlDown() override { return false; }
+  bool isShiftDown() override { return false; }
   void checkRadioButton(int, int, int) override {}
   void focusDialog() override {}
   bool putClipboardImage(const uint8_t*, int32_t, int32_t, const char*) override { return false; }
