@@ -1,5 +1,5 @@
 // The native image codec: PNG through libpng, BMP through stb_image (both
-// Debian libraries). libpng is driven row by row, so a PNG damaged in its
+// Debian libraries), held to what the file holds (colour/image_checks.h). libpng is driven row by row, so a PNG damaged in its
 // pixel data still gives the rows above the damage (for an interlaced one,
 // where rows complete only in the last pass, nothing).
 #include <png.h>
@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstring>
 
+#include "colour/image_checks.h"
 #include "colour/image_decode.h"
 #include "support/memory.h"
 
@@ -88,83 +89,12 @@ bool decodePng(const uint8_t* bytes, int32_t size, DecodedImage& image) {
   return true;
 }
 
-uint32_t le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-struct BmpHeader {
-  uint32_t offset;      // of the pixel data
-  uint32_t headerSize;  // 12 for the old core header
-  uint32_t bits;
-  bool topDown;
-};
-
-bool readBmpHeader(const uint8_t* bytes, int32_t size, BmpHeader& header) {
-  if (size < 26) return false;
-  header.offset = le32(bytes + 10);
-  header.headerSize = le32(bytes + 14);
-  header.topDown = false;
-  if (header.headerSize == 12) {
-    header.bits = bytes[24] | bytes[25] << 8;
-    return true;
-  }
-  if (size < 30) return false;
-  header.topDown = static_cast<int32_t>(le32(bytes + 22)) < 0;
-  header.bits = bytes[28] | bytes[29] << 8;
-  return true;
-}
-
-// stb_image reads zeros past the end of a file, which would make up black
-// pixels. The rows really in the file, from the top, are counted here from
-// the header: the pixel data starts at its offset, each row padded to 4 bytes;
-// a bottom-up file keeps its top rows last, so a cut one gives none.
-int32_t bmpRowsInFile(const BmpHeader& header, int32_t size, int32_t width, int32_t height) {
-  const int64_t stride = (static_cast<int64_t>(width) * header.bits + 31) / 32 * 4;
-  if (stride <= 0 || header.offset > static_cast<uint32_t>(size)) return 0;
-  const int64_t rows = (size - static_cast<int64_t>(header.offset)) / stride;
-  if (rows >= height) return height;
-  return header.topDown ? static_cast<int32_t>(rows) : 0;
-}
-
-// stb_image takes the colours of an indexed image from a table of 256 that
-// holds only the entries the file has: an index beyond them gives whatever
-// the table held before. Rows up to the first pixel whose colour is no entry
-// between the header and the pixel data count; the others are damage.
-int32_t rowsOfFileColours(const BmpHeader& header, const uint8_t* bytes, int32_t size,
-                          const uint8_t* rgb, int32_t width, int32_t rows) {
-  auto* known = static_cast<uint8_t*>(allocBlock(1 << 21));  // one bit per colour
-  if (!known) return 0;
-  const uint32_t entry = header.headerSize == 12 ? 3 : 4;
-  const uint64_t end = header.offset < static_cast<uint32_t>(size) ? header.offset : size;
-  // The entries start behind the header, or behind the three bit masks that
-  // may follow it: both alignments count.
-  for (uint64_t start = 14 + static_cast<uint64_t>(header.headerSize), k = 0; k < 2;
-       ++k, start += 12) {
-    for (uint64_t at = start; at + 3 <= end; at += entry) {
-      const uint32_t key =
-          static_cast<uint32_t>(bytes[at + 2]) << 16 | bytes[at + 1] << 8 | bytes[at];
-      known[key >> 3] |= static_cast<uint8_t>(1u << (key & 7));
-    }
-  }
-  int32_t good = rows;
-  for (int64_t i = 0; i < static_cast<int64_t>(width) * rows && good == rows; ++i) {
-    const uint8_t* p = rgb + 3 * i;
-    const uint32_t key = static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
-    if (!(known[key >> 3] & (1u << (key & 7)))) good = static_cast<int32_t>(i / width);
-  }
-  freeBlock(known);
-  return good;
-}
-
 bool decodeBmp(const uint8_t* bytes, int32_t size, DecodedImage& image) {
   int w = 0, h = 0, components = 0;
   if (!stbi_info_from_memory(bytes, size, &w, &h, &components)) return false;
   if (h < 0) h = -h;  // stb_image's info keeps the sign of a top-down file's height
   if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMaxDecodedPixels) return false;
-  BmpHeader header;
-  if (!readBmpHeader(bytes, size, header)) return false;
-  int32_t rows = bmpRowsInFile(header, size, w, h);
+  const int32_t rows = bmpRowsInFile(bytes, size, w, h);
   if (rows == 0) return false;
   stbi_uc* pixels = stbi_load_from_memory(bytes, size, &w, &h, &components, 3);
   if (!pixels) return false;
@@ -172,20 +102,9 @@ bool decodeBmp(const uint8_t* bytes, int32_t size, DecodedImage& image) {
   if (rgb) std::memcpy(rgb, pixels, 3 * static_cast<size_t>(w) * rows);
   stbi_image_free(pixels);
   if (!rgb) return false;
-  if (header.bits <= 8) {
-    rows = rowsOfFileColours(header, bytes, size, rgb, w, rows);
-    std::memset(rgb + 3 * static_cast<size_t>(w) * rows, 0,
-                3 * static_cast<size_t>(w) * (h - rows));
-    if (rows == 0) {
-      freeBlock(rgb);
-      return false;
-    }
-  }
-  image.width = w;
-  image.height = h;
-  image.rows = rows;
-  image.rgb = rgb;
-  return true;
+  // The file's pixel data and palette bound what stb_image made of it.
+  image = DecodedImage{w, h, rows, rgb};
+  return keepRowsOfTheFile(bytes, size, image);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The plug-in's image codec: GDI+ (flat API) decodes a PNG or BMP from
 // memory. GDI+ is started for the one call and shut down again, so that the
 // plug-in holds nothing between dialog runs; GDI+ counts nested starts, so a
-// host that runs GDI+ itself is not disturbed. GDI+ decodes all or nothing:
-// a damaged image gives no rows.
+// host that runs GDI+ itself is not disturbed. A BMP is held to what the file
+// holds (colour/image_checks.h): GDI+ fills a missing palette with colours of
+// its own.
 #include "colour/image_decode.h"
+
+#include "colour/image_checks.h"
 
 // gdiplus.h needs what windows.h and objidl.h declare, in this order.
 #include <windows.h>
@@ -98,5 +101,5 @@ bool decodeImage(const uint8_t* bytes, int32_t size, DecodedImage& image) {
   if (!stream) return false;
   const bool decoded = decodeWithGdiplus(stream, image);
   stream->Release();
-  return decoded;
+  return decoded && keepRowsOfTheFile(bytes, size, image);
 }

@@ -21,3 +21,10 @@ TEST(ImageDecodeGdiplus, DamagedOrForeignBytesGiveNothing) {
   DecodedImage image{};
   EXPECT_FALSE(decodeImage(nullptr, 0, image));
 }
+
+TEST(ImageDecodeGdiplus, AnIndexBeyondThePaletteIsDamageNotAColourFromNowhere) {
+  // GDI+ paints an 8-bit BMP without palette entries in colours of its own.
+  const std::vector<uint8_t> bytes = seed("../regressions/palette_bmp/index_beyond_the_palette");
+  DecodedImage image{};
+  EXPECT_FALSE(decodeImage(bytes.data(), static_cast<int32_t>(bytes.size()), image));
+}
