@@ -16,6 +16,12 @@
 namespace {
 constexpr int32_t kMaxPixelBytes = 3 * kMaxPatternSize * kMaxPatternSize;
 
+// The system clipboard's change count right after the plug-in put its own
+// copied pattern there: a bitmap of another count comes from elsewhere. It
+// outlives the dialog, as the clipboard does: the bitmap a run copied is no
+// stranger's to the next run, which starts with its own clipboard empty.
+uint32_t ownClipboardSequence = 0;
+
 // The copy runs from the end of the list, so the first selected pattern is
 // the clipboard's last record.
 void putFirstSelected(Port& dialog, EditorState& state) {
@@ -28,7 +34,7 @@ void putFirstSelected(Port& dialog, EditorState& state) {
   std::memcpy(name, first.name + 1, first.name[0]);
   name[first.name[0]] = 0;
   dialog.putClipboardImage(rgb, n, n, name);
-  state.systemClipboardSequence = dialog.clipboardSequence();
+  ownClipboardSequence = dialog.clipboardSequence();
 }
 
 bool anySelected(Port& dialog) { return listSend(dialog, LBM_GETSELCOUNT) > 0; }
@@ -80,7 +86,7 @@ ResultCode cutToClipboards(Port& dialog, EditorState& state) {
 }
 
 ResultCode pasteFromClipboards(Port& dialog, EditorState& state) {
-  if (dialog.clipboardSequence() != state.systemClipboardSequence) {
+  if (dialog.clipboardSequence() != ownClipboardSequence) {
     int32_t width = 0, height = 0;
     uint8_t rgb[kMaxPixelBytes];
     char text[256];

@@ -83,3 +83,19 @@ TEST_F(SystemClipboard, AClipboardThatCannotBeHadLeavesTheDialogsOwn) {
   ASSERT_EQ(copyToClipboards(h.model, s.state), 0);
   EXPECT_EQ(h.model.systemClipboard.sequence, before);
 }
+
+TEST_F(SystemClipboard, TheBitmapARunCopiedIsNoStrangersToTheNextRun) {
+  {
+    Session first;
+    addPainted(h.model, first.state, "Apfel", 2);
+    selectItems(h.model, {0});
+    ASSERT_EQ(copyToClipboards(h.model, first.state), 0);
+  }
+  // The next dialog run starts with its own clipboard empty: Ctrl+V pastes
+  // nothing, as before, and not the bitmap the plug-in put there itself.
+  ModelHarness next;
+  next.model.systemClipboard = h.model.systemClipboard;
+  Session second;
+  ASSERT_EQ(pasteFromClipboards(next.model, second.state), 0);
+  EXPECT_TRUE(names(second.state).empty());
+}

@@ -49,9 +49,6 @@ struct EditorState {
   // While the rename dialog of a collection runs: the collection renamed, so
   // that the name check lets its own name change case (collectionNameTaken).
   CollectionEntry* renamingCollection;
-  // The system clipboard's change count right after the plug-in put its own
-  // copied pattern there: a bitmap of a later count comes from elsewhere.
-  uint32_t systemClipboardSequence;
 };
 
 enum Tool { TOOL_PENCIL = 0, TOOL_DROPPER = 1, TOOL_ERASER = 2 };

@@ -343,6 +343,11 @@ void ModelPort::checkRadioButton(int first, int last, int id) {
 
 //--- the system clipboard ---------------------------------------------------------
 
+uint32_t nextModelClipboardSequence() {
+  static uint32_t sequence = 0;
+  return ++sequence;
+}
+
 void ModelClipboard::putFromAnotherProgram(const std::vector<uint8_t>& pixels, int32_t w, int32_t h,
                                            const std::string& t) {
   hasImage = true;
@@ -350,7 +355,7 @@ void ModelClipboard::putFromAnotherProgram(const std::vector<uint8_t>& pixels, i
   height = h;
   rgb = pixels;
   text = t;
-  ++sequence;
+  sequence = nextModelClipboardSequence();
 }
 
 bool ModelPort::putClipboardImage(const uint8_t* rgb, int32_t width, int32_t height,

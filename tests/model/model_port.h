@@ -85,6 +85,8 @@ struct ModelRadioCheck {
   int id;
 };
 
+uint32_t nextModelClipboardSequence();
+
 // The system clipboard of the model: a bitmap (or none) and a text, and the
 // change count that every put raises, by the plug-in or by "another program".
 struct ModelClipboard {
@@ -93,7 +95,8 @@ struct ModelClipboard {
   int32_t height = 0;
   std::vector<uint8_t> rgb;
   std::string text;
-  uint32_t sequence = 1;
+  // Like the system's, the count is one for all clipboards of a process.
+  uint32_t sequence = nextModelClipboardSequence();
   bool refuses = false;  // the clipboard cannot be opened
   // Another program puts a bitmap there (and a text, or none).
   void putFromAnotherProgram(const std::vector<uint8_t>& pixels, int32_t w, int32_t h,
