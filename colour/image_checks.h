@@ -13,7 +13,7 @@ struct DecodedImage;
 // top rows last, so a cut one holds none.
 int32_t bmpRowsInFile(const uint8_t* bytes, int32_t size, int32_t width, int32_t height);
 // For a decoded BMP: its rows cut to those the file holds and, for an indexed
-// one, to those before the first pixel whose colour is no palette entry of the
+// one, to those before the first pixel whose index has no palette entry in the
 // file; the rows behind are zeroed. false, with the image freed, when no row
 // is left. Other images are left as they are (true).
 bool keepRowsOfTheFile(const uint8_t* bytes, int32_t size, DecodedImage& image);
