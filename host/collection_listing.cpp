@@ -11,13 +11,13 @@
 #include "support/pstring.h"
 #include "support/string_table.h"
 #include "ui/editor_state.h"
-#include "ui/port.h"
+#include "ui/no_window_port.h"
 
 namespace {
 
 // The dialog as far as the reader talks to it: the pattern list takes items,
 // a message box is kept as a note instead of shown.
-struct ListingPort : Port {
+struct ListingPort : NoWindowPort {
   intptr_t items = 0;
   std::string notes;
   intptr_t sendToControl(int, unsigned message, uintptr_t, intptr_t) override {
@@ -28,20 +28,6 @@ struct ListingPort : Port {
     notes += std::string(notes.empty() ? "" : "; ") + text;
     return (style & BOX_YESNO) ? ANSWER_NO : ANSWER_OK;
   }
-  bool askCollectionName(EditorState&, uint8_t*) override { return false; }
-  bool askPatternName(EditorState&, uint8_t*) override { return false; }
-  bool chooseColorTableFile(char* path, int) override {
-    *path = '\0';
-    return false;
-  }
-  Rect32 controlRect(int) override { return Rect32{}; }
-  void invalidateRect(const Rect32&, bool) override {}
-  void postMessage(unsigned, uintptr_t, intptr_t) override {}
-  bool isAltDown() override { return false; }
-  bool isCtrlDown() override { return false; }
-  bool isShiftDown() override { return false; }
-  void checkRadioButton(int, int, int) override {}
-  void focusDialog() override {}
 };
 
 std::string fromPString(const uint8_t* name) {

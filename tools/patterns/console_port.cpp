@@ -5,15 +5,8 @@
 
 #include "tools/patterns/text_encoding.h"
 
-intptr_t ConsolePort::sendToControl(int, unsigned, uintptr_t, intptr_t) { return 0; }
-
 int ConsolePort::messageBox(BoxOwner, const char* text, const char* caption, unsigned style) {
   std::fprintf(stderr, "patchwerk: %s %s\n", utf8FromCp1252(caption).c_str(),
                utf8FromCp1252(text).c_str());
   return (style & BOX_YESNO) ? ANSWER_NO : ANSWER_OK;
-}
-
-bool ConsolePort::chooseColorTableFile(char* path, int capacity) {
-  if (capacity > 0) path[0] = 0;
-  return false;
 }
