@@ -72,7 +72,7 @@ int16_t PATCHWERK_CALL serviceFetchAreas() {
   }
   if (code == 0) {
     int32_t stride = s.image->stride();
-    r.outputData = s.image->pixels.data() + static_cast<size_t>(a.top) * stride +
+    r.outputData = s.image->data() + static_cast<size_t>(a.top) * stride +
                    static_cast<size_t>(a.left) * s.image->planes;
     r.outputStride = stride;
   } else {

@@ -456,7 +456,7 @@ TEST(HostImages, SaveAndLoadKeepPlanesAndBytes) {
     ASSERT_EQ(read.planes, c.planesRead) << c.name;
     for (int32_t p = 0; p < saved.width * saved.height; ++p) {
       const uint8_t* s = &saved.pixels[p * c.planes];
-      const uint8_t* r = &read.pixels[p * c.planesRead];
+      const uint8_t* r = read.row(p / saved.width) + (p % saved.width) * c.planesRead;
       uint8_t expected[4];
       if (c.planes <= 2) {
         expected[0] = expected[1] = expected[2] = s[0];

@@ -1,12 +1,16 @@
 #include "host/image_io.h"
 
 #include <windows.h>
+// After <windows.h>:
 #include <objidl.h>
+// After <objidl.h>:
 #include <gdiplus.h>
 
 #include <cstring>
 #include <memory>
+#include <new>
 
+#include "host/file_stream.h"
 #include "host/win_text.h"
 
 using namespace Gdiplus;
@@ -23,22 +27,18 @@ struct BitmapHolder {
   }
 };
 
-struct StreamHolder {
-  IStream* stream = nullptr;
-  ~StreamHolder() {
-    if (stream) stream->Release();
-  }
-};
-
 // Locks the whole bitmap in `format`; unlocks on destruction.
 struct LockedBits {
   GpBitmap* bitmap;
   BitmapData data = {};
-  bool locked = false;
-  LockedBits(GpBitmap* b, int32_t width, int32_t height, UINT mode, PixelFormat format)
+  Status status;
+  bool locked;
+  LockedBits(GpBitmap* b, int32_t left, int32_t top, int32_t width, int32_t height, UINT mode,
+             PixelFormat format)
       : bitmap(b) {
-    GpRect rect = {0, 0, width, height};
-    locked = GdipBitmapLockBits(bitmap, &rect, mode, format, &data) == Ok;
+    GpRect rect = {left, top, width, height};
+    status = GdipBitmapLockBits(bitmap, &rect, mode, format, &data);
+    locked = status == Ok;
   }
   ~LockedBits() {
     if (locked) GdipBitmapUnlockBits(bitmap, &data);
@@ -77,9 +77,9 @@ FormatFacts factsOf(GpBitmap* bitmap) {
   UINT flags = 0;
   GdipGetImagePixelFormat(bitmap, &format);
   GdipGetImageFlags(bitmap, &flags);
-  FormatFacts facts = {(flags & ImageFlagsColorSpaceGRAY) != 0 ||
-                           format == PixelFormat16bppGrayScale,
-                       (format & (PixelFormatAlpha | PixelFormatPAlpha)) != 0};
+  FormatFacts facts = {
+      (flags & ImageFlagsColorSpaceGRAY) != 0 || format == PixelFormat16bppGrayScale,
+      (format & (PixelFormatAlpha | PixelFormatPAlpha)) != 0};
   if (format & PixelFormatIndexed) {
     // GDI+ reports some palette images as having alpha; the palette tells.
     std::vector<ARGB> palette = paletteOf(bitmap);
@@ -100,19 +100,39 @@ uint8_t luminance(uint8_t r, uint8_t g, uint8_t b) {
   return static_cast<uint8_t>((299 * r + 587 * g + 114 * b + 500) / 1000);
 }
 
-// One pixel of 32-bit ARGB (memory order blue, green, red, alpha) into planes.
-void toPlanes(const uint8_t* bgra, int32_t planes, uint8_t* out) {
-  uint8_t r = bgra[2], g = bgra[1], b = bgra[0], a = bgra[3];
-  if (planes <= 2) {
-    out[0] = luminance(r, g, b);
-    if (planes == 2) out[1] = a;
+// One row of locked pixels (memory order blue, green, red and, with 4 bytes
+// a pixel, alpha) into planes.
+void rowToPlanes(const uint8_t* in, int32_t bytesIn, int32_t width, int32_t planes, uint8_t* out) {
+  if (planes == 3) {
+    for (int32_t x = 0; x < width; ++x, in += bytesIn, out += 3) {
+      out[0] = in[2];
+      out[1] = in[1];
+      out[2] = in[0];
+    }
     return;
   }
-  out[0] = r;
-  out[1] = g;
-  out[2] = b;
-  if (planes >= 4) out[3] = a;
-  for (int32_t p = 4; p < planes; ++p) out[p] = 0;
+  if (planes == 4 && bytesIn == 4) {
+    for (int32_t x = 0; x < width; ++x, in += 4, out += 4) {
+      out[0] = in[2];
+      out[1] = in[1];
+      out[2] = in[0];
+      out[3] = in[3];
+    }
+    return;
+  }
+  for (int32_t x = 0; x < width; ++x, in += bytesIn, out += planes) {
+    uint8_t r = in[2], g = in[1], b = in[0], a = bytesIn == 4 ? in[3] : 255;
+    if (planes <= 2) {
+      out[0] = luminance(r, g, b);
+      if (planes == 2) out[1] = a;
+      continue;
+    }
+    out[0] = r;
+    out[1] = g;
+    out[2] = b;
+    out[3] = a;
+    for (int32_t p = 4; p < planes; ++p) out[p] = 0;
+  }
 }
 
 //--- Encoding ----------------------------------------------------------------
@@ -141,8 +161,8 @@ bool encoderFor(const std::string& path, CLSID& clsid, bool& isBmp, std::string&
       }
     }
   }
-  error = std::string("cannot write ") + path + ": GDI+ has no " + (isBmp ? "BMP" : "PNG") +
-          " encoder";
+  error =
+      std::string("cannot write ") + path + ": GDI+ has no " + (isBmp ? "BMP" : "PNG") + " encoder";
   return false;
 }
 
@@ -152,7 +172,9 @@ bool bitmapFromImage(const ::Image& image, BitmapHolder& holder, std::string& er
   PixelFormat format = planes == 1   ? PixelFormat8bppIndexed
                        : planes == 3 ? PixelFormat24bppRGB
                                      : PixelFormat32bppARGB;
-  Status s = GdipCreateBitmapFromScan0(image.width, image.height, 0, format, nullptr, &holder.bitmap);
+  Status s =
+      GdipCreateBitmapFromScan0(image.width, image.height, 0, format, nullptr, &holder.bitmap);
+  if (s == OutOfMemory) return false;  // the caller tells it
   if (s != Ok) {
     error = statusText("cannot make the output bitmap", s);
     return false;
@@ -169,14 +191,14 @@ bool bitmapFromImage(const ::Image& image, BitmapHolder& holder, std::string& er
       return false;
     }
   }
-  LockedBits bits(holder.bitmap, image.width, image.height, ImageLockModeWrite, format);
+  LockedBits bits(holder.bitmap, 0, 0, image.width, image.height, ImageLockModeWrite, format);
+  if (bits.status == OutOfMemory) return false;
   if (!bits.locked) {
     error = "cannot lock the output bitmap";
     return false;
   }
-  int32_t stride = image.stride();
   for (int32_t y = 0; y < image.height; ++y) {
-    const uint8_t* in = image.pixels.data() + static_cast<size_t>(y) * stride;
+    const uint8_t* in = image.row(y);
     uint8_t* out = bits.row(y);
     if (planes == 1) {
       std::memcpy(out, in, static_cast<size_t>(image.width));
@@ -199,22 +221,244 @@ bool bitmapFromImage(const ::Image& image, BitmapHolder& holder, std::string& er
   return true;
 }
 
-bool writeWholeFile(const std::string& path, const uint8_t* data, size_t size, std::string& error) {
-  std::wstring wide = widen(path);
-  HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    error = "cannot create " + path + " (error " + std::to_string(GetLastError()) + ")";
+std::string memoryText(uint64_t width, uint64_t height) {
+  return "not enough memory for an image of " + std::to_string(width) + "x" +
+         std::to_string(height);
+}
+
+std::string systemErrorText(DWORD code) {
+  if (code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL) return "the disk is full";
+  return "error " + std::to_string(code);
+}
+
+//--- Decoding ----------------------------------------------------------------
+
+// What a file's header says about its size, read before GDI+ decodes it, so
+// that an image too large to decode is told as such.
+struct HeaderFacts {
+  bool known = false;
+  uint64_t width = 0, height = 0, bitsPerPixel = 0;
+};
+
+uint32_t littleEndian(const uint8_t* p, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+uint32_t bigEndian32(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+HeaderFacts headerFacts(HANDLE file) {
+  uint8_t h[32] = {};
+  DWORD got = 0;
+  HeaderFacts facts;
+  if (!ReadFile(file, h, sizeof h, &got, nullptr)) return facts;
+  LARGE_INTEGER zero = {};
+  SetFilePointerEx(file, zero, nullptr, FILE_BEGIN);
+  static const uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (got >= 26 && std::memcmp(h, kPng, 8) == 0 && std::memcmp(h + 12, "IHDR", 4) == 0) {
+    facts = {true, bigEndian32(h + 16), bigEndian32(h + 20), uint64_t{h[24]} * 4};
+  } else if (got >= 26 && h[0] == 'B' && h[1] == 'M') {
+    if (littleEndian(h + 14, 4) == 12) {
+      facts = {true, littleEndian(h + 18, 2), littleEndian(h + 20, 2), littleEndian(h + 24, 2)};
+    } else if (got >= 30) {
+      int32_t height = static_cast<int32_t>(littleEndian(h + 22, 4));
+      uint64_t rows =
+          height < 0 ? uint64_t{0} - static_cast<int64_t>(height) : static_cast<uint64_t>(height);
+      facts = {true, littleEndian(h + 18, 4), rows, littleEndian(h + 28, 2)};
+    }
+  }
+  return facts;
+}
+
+// Whether the address space has room for `bytes` in one block right now.
+bool roomFor(uint64_t bytes) {
+  if (bytes >= (uint64_t{1} << 32)) return false;
+  void* block = VirtualAlloc(nullptr, static_cast<SIZE_T>(bytes), MEM_RESERVE, PAGE_NOACCESS);
+  if (!block) return false;
+  VirtualFree(block, 0, MEM_RELEASE);
+  return true;
+}
+
+std::string edgeText(const std::string& path, uint64_t width, uint64_t height) {
+  return "cannot use " + path + ": " + std::to_string(width) + " x " + std::to_string(height) +
+         " pixels (each edge must be 1 to " + std::to_string(kMaxImageEdge) + ")";
+}
+
+bool edgesFit(uint64_t width, uint64_t height) {
+  return width >= 1 && height >= 1 && width <= kMaxImageEdge && height <= kMaxImageEdge;
+}
+
+// The rows locked at a time when GDI+ has to convert them: about 4 MiB.
+int32_t bandRows(int32_t width, bool converted, int32_t height) {
+  if (!converted) return height;
+  int32_t rows = static_cast<int32_t>((4 << 20) / (static_cast<int64_t>(width) * 4));
+  return rows < 1 ? 1 : rows > height ? height : rows;
+}
+
+//--- Output files --------------------------------------------------------------
+
+// A new file beside `target`, made exclusively under a name of its own.
+HANDLE createTempBeside(const std::wstring& target, std::wstring& tempPath) {
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tempPath = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
+               std::to_wstring(++counter) + L".tmp";
+    HANDLE file = CreateFileW(tempPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+// Wine's BMP encoder leaves the palette out of the file size in the header
+// (8-bit images), which strict readers refuse: set it to the real size.
+void mendBmpSize(IStream* stream) {
+  LARGE_INTEGER zero = {}, at = {};
+  ULARGE_INTEGER end = {};
+  if (stream->Seek(zero, STREAM_SEEK_END, &end) != S_OK || end.QuadPart < 6) return;
+  uint8_t bytes[4];
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(end.QuadPart >> (8 * i));
+  at.QuadPart = 2;
+  if (stream->Seek(at, STREAM_SEEK_SET, nullptr) == S_OK) stream->Write(bytes, 4, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+bool newBitmapResolution(REAL& x, REAL& y) {
+  GpBitmap* probe = nullptr;
+  if (GdipCreateBitmapFromScan0(1, 1, 0, PixelFormat24bppRGB, nullptr, &probe) != Ok) return false;
+  bool ok = GdipGetImageHorizontalResolution(probe, &x) == Ok &&
+            GdipGetImageVerticalResolution(probe, &y) == Ok;
+  GdipDisposeImage(probe);
+  return ok;
+}
+
+}  // namespace
+
+// The decoded file and the stream it was read from; an image that borrows
+// its pixels keeps it locked.
+struct DecodedBitmap {
+  GpBitmap* bitmap = nullptr;
+  IStream* stream = nullptr;
+  BitmapData data = {};
+  bool locked = false;
+  void unlock() {
+    if (locked) GdipBitmapUnlockBits(bitmap, &data);
+    locked = false;
+  }
+  ~DecodedBitmap() {
+    unlock();
+    if (bitmap) GdipDisposeImage(bitmap);
+    if (stream) stream->Release();
+  }
+};
+
+namespace {
+
+// Red and blue change places in every pixel of a row: GDI+ keeps blue first.
+void swapRedAndBlue(uint8_t* row, int32_t width, int32_t bytesPerPixel) {
+  for (int32_t x = 0; x < width; ++x, row += bytesPerPixel) {
+    uint8_t blue = row[0];
+    row[0] = row[2];
+    row[2] = blue;
+  }
+}
+
+void swapRedAndBlue(const ::Image& image) {
+  for (int32_t y = 0; y < image.height; ++y)
+    swapRedAndBlue(const_cast<uint8_t*>(image.row(y)), image.width, image.planes);
+}
+
+bool loadDecoded(const std::string& path, DecodedBitmap& decoded, int32_t planes, ::Image& image,
+                 std::string& error) {
+  UINT width = 0, height = 0;
+  GdipGetImageWidth(decoded.bitmap, &width);
+  GdipGetImageHeight(decoded.bitmap, &height);
+  if (!edgesFit(width, height)) {
+    error = edgeText(path, width, height);
     return false;
   }
-  DWORD written = 0;
-  BOOL ok = WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr) && written == size;
-  ok = CloseHandle(file) && ok;
-  if (!ok) {
-    error = "cannot write " + path + " (error " + std::to_string(GetLastError()) + ")";
-    DeleteFileW(wide.c_str());
+  const int32_t w = static_cast<int32_t>(width), h = static_cast<int32_t>(height);
+  const std::string noMemory = "cannot read " + path + ": " + memoryText(w, h);
+  FormatFacts facts = factsOf(decoded.bitmap);
+  PixelFormat native = PixelFormatUndefined;
+  GdipGetImagePixelFormat(decoded.bitmap, &native);
+  // 24- and 32-bit pixels are read where GDI+ keeps them; any other format
+  // is converted to 32-bit ARGB a band at a time, never the whole image.
+  const PixelFormat format =
+      native == PixelFormat24bppRGB ? PixelFormat24bppRGB : PixelFormat32bppARGB;
+  const int32_t bytesIn = format == PixelFormat24bppRGB ? 3 : 4;
+  const int32_t band = bandRows(w, format != native, h);
+
+  // Calls rows(y, count, bits) for every band while it returns true; false
+  // when a band cannot be locked.
+  auto eachBand = [&](auto rows) {
+    for (int32_t y = 0; y < h; y += band) {
+      int32_t count = band < h - y ? band : h - y;
+      LockedBits bits(decoded.bitmap, 0, y, w, count, ImageLockModeRead, format);
+      if (!bits.locked) {
+        error = bits.status == OutOfMemory
+                    ? noMemory
+                    : "cannot decode " + path + ": its pixels cannot be read";
+        return false;
+      }
+      if (!rows(y, count, bits)) break;
+    }
+    return true;
+  };
+  if (planes == 0) {
+    bool transparent = false;
+    if (facts.grey && bytesIn == 4) {
+      bool read = eachBand([&](int32_t, int32_t count, const LockedBits& bits) {
+        for (int32_t y = 0; y < count && !transparent; ++y) {
+          const uint8_t* row = bits.row(y);
+          for (int32_t x = 0; x < w; ++x)
+            if (row[4 * x + 3] != 255) transparent = true;
+        }
+        return !transparent;
+      });
+      if (!read) return false;
+    }
+    planes = facts.grey && !transparent ? 1 : facts.alpha ? 4 : 3;
   }
-  return ok != 0;
+  image.width = w;
+  image.height = h;
+  image.planes = planes;
+
+  if (format == native && planes == bytesIn) {
+    GpRect rect = {0, 0, w, h};
+    Status s = GdipBitmapLockBits(decoded.bitmap, &rect, ImageLockModeRead | ImageLockModeWrite,
+                                  format, &decoded.data);
+    if (s == OutOfMemory) {
+      error = noMemory;
+      return false;
+    }
+    decoded.locked = s == Ok;
+    if (decoded.locked && decoded.data.Stride > 0) {
+      image.borrowed = static_cast<uint8_t*>(decoded.data.Scan0);
+      image.borrowedStride = decoded.data.Stride;
+      swapRedAndBlue(image);
+      return true;
+    }
+    decoded.unlock();
+  }
+  const size_t stride = static_cast<size_t>(image.stride());
+  try {
+    image.pixels.resize(stride * height);
+  } catch (const std::bad_alloc&) {
+    error = noMemory;
+    return false;
+  }
+  return eachBand([&](int32_t top, int32_t count, const LockedBits& bits) {
+    for (int32_t y = 0; y < count; ++y)
+      rowToPlanes(bits.row(y), bytesIn, w, planes, image.row(top + y));
+    return true;
+  });
 }
 
 }  // namespace
@@ -231,92 +475,111 @@ bool startImageIo(std::string& error) {
 }
 
 bool loadImage(const std::string& path, int32_t planes, ::Image& image, std::string& error) {
-  std::wstring wide = widen(path);
-  if (GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    error = "cannot read " + path + ": no such file";
+  image = ::Image();
+  HANDLE file =
+      CreateFileW(longPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    DWORD code = GetLastError();
+    error = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND
+                ? "cannot read " + path + ": no such file"
+                : "cannot read " + path + " (" + systemErrorText(code) + ")";
     return false;
   }
-  BitmapHolder holder;
-  Status s = GdipCreateBitmapFromFile(wide.c_str(), &holder.bitmap);
+  HeaderFacts header = headerFacts(file);
+  if (header.known && !edgesFit(header.width, header.height)) {
+    CloseHandle(file);
+    error = edgeText(path, header.width, header.height);
+    return false;
+  }
+  const std::string noMemory =
+      "cannot read " + path + ": " + memoryText(header.width, header.height);
+  std::shared_ptr<DecodedBitmap> decoded(new (std::nothrow) DecodedBitmap);
+  if (decoded) decoded->stream = FileStream::open(file);
+  if (!decoded || !decoded->stream) {
+    if (!decoded) CloseHandle(file);
+    error = noMemory;
+    return false;
+  }
+  Status s = GdipCreateBitmapFromStream(decoded->stream, &decoded->bitmap);
   if (s != Ok) {
-    error = "cannot decode " + path + ": not an image that GDI+ can read (status " +
-            std::to_string(static_cast<int>(s)) + ")";
+    decoded->bitmap = nullptr;
+    uint64_t bytes = header.width * header.height * ((header.bitsPerPixel + 7) / 8);
+    if (s == OutOfMemory || (header.known && !roomFor(bytes)))
+      error = noMemory;
+    else
+      error = "cannot decode " + path + ": not an image that GDI+ can read (status " +
+              std::to_string(static_cast<int>(s)) + ")";
     return false;
   }
-  UINT width = 0, height = 0;
-  GdipGetImageWidth(holder.bitmap, &width);
-  GdipGetImageHeight(holder.bitmap, &height);
-  if (width == 0 || height == 0 || width > kMaxImageEdge || height > kMaxImageEdge) {
-    error = "cannot use " + path + ": " + std::to_string(width) + " x " + std::to_string(height) +
-            " pixels (each edge must be 1 to " + std::to_string(kMaxImageEdge) + ")";
+  if (!loadDecoded(path, *decoded, planes, image, error)) {
+    image = ::Image();
     return false;
   }
-  FormatFacts facts = factsOf(holder.bitmap);
-  LockedBits bits(holder.bitmap, static_cast<int32_t>(width), static_cast<int32_t>(height),
-                  ImageLockModeRead, PixelFormat32bppARGB);
-  if (!bits.locked) {
-    error = "cannot decode " + path + ": its pixels cannot be read";
-    return false;
-  }
-  if (planes == 0) {
-    bool transparent = false;
-    for (UINT y = 0; y < height && !transparent; ++y) {
-      const uint8_t* row = bits.row(static_cast<int32_t>(y));
-      for (UINT x = 0; x < width; ++x)
-        if (row[4 * x + 3] != 255) transparent = true;
-    }
-    planes = facts.grey && !transparent ? 1 : facts.alpha ? 4 : 3;
-  }
-  image.width = static_cast<int32_t>(width);
-  image.height = static_cast<int32_t>(height);
-  image.planes = planes;
-  image.pixels.assign(static_cast<size_t>(image.stride()) * height, 0);
-  for (int32_t y = 0; y < image.height; ++y) {
-    const uint8_t* in = bits.row(y);
-    uint8_t* out = image.pixels.data() + static_cast<size_t>(y) * image.stride();
-    for (int32_t x = 0; x < image.width; ++x, in += 4, out += planes) toPlanes(in, planes, out);
-  }
+  if (image.borrowed) image.decoded = std::move(decoded);
   return true;
 }
 
-bool saveImage(const std::string& path, const ::Image& image, std::string& error) {
+bool saveImage(const std::string& path, ::Image& image, std::string& error) {
   CLSID clsid;
   bool isBmp = false;
   if (!encoderFor(path, clsid, isBmp, error)) return false;
-  BitmapHolder holder;
-  if (!bitmapFromImage(image, holder, error)) return false;
+  const std::string noMemory =
+      "cannot write " + path + ": " + memoryText(image.width, image.height);
+  // A borrowed image goes back into its bitmap, which is the one to encode.
+  std::shared_ptr<DecodedBitmap> decoded = std::move(image.decoded);
+  BitmapHolder made;
+  GpBitmap* source = nullptr;
+  if (decoded && decoded->locked) {
+    swapRedAndBlue(image);
+    decoded->unlock();
+    source = decoded->bitmap;
+    image = ::Image();
+    // The file gets the resolution of a new bitmap, as a converted image's does.
+    REAL x = 0, y = 0;
+    if (newBitmapResolution(x, y)) GdipBitmapSetResolution(source, x, y);
+  } else {
+    if (!bitmapFromImage(image, made, error)) {
+      if (error.empty()) error = noMemory;
+      return false;
+    }
+    source = made.bitmap;
+  }
 
-  // Encode into memory first, so that a failed encode leaves no file behind.
-  StreamHolder memory;
-  if (CreateStreamOnHGlobal(nullptr, TRUE, &memory.stream) != S_OK) {
-    error = "cannot write " + path + ": out of memory";
+  // Encoded straight into a file of its own beside the output, which then
+  // takes the output's place: a failure anywhere leaves the output as it was.
+  const std::wstring target = longPath(path);
+  std::wstring temp;
+  HANDLE file = createTempBeside(target, temp);
+  if (file == INVALID_HANDLE_VALUE) {
+    error = "cannot create " + path + " (" + systemErrorText(GetLastError()) + ")";
     return false;
   }
-  Status s = GdipSaveImageToStream(holder.bitmap, memory.stream, &clsid, nullptr);
-  if (s != Ok) {
+  FileStream* stream = FileStream::open(file);
+  if (!stream) {
+    DeleteFileW(temp.c_str());
+    error = noMemory;
+    return false;
+  }
+  Status s = GdipSaveImageToStream(source, stream, &clsid, nullptr);
+  if (s == Ok && isBmp) mendBmpSize(stream);
+  bool written = stream->close();
+  DWORD code = stream->failedError();
+  stream->Release();
+  // The input file is closed before it can be replaced (IN may be OUT).
+  decoded.reset();
+  if (made.bitmap) GdipDisposeImage(made.bitmap);
+  made.bitmap = nullptr;
+  if (written && s == Ok &&
+      MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  if (written && s == Ok) code = GetLastError();
+  DeleteFileW(temp.c_str());
+  if (code != 0)
+    error = "cannot write " + path + ": " + systemErrorText(code);
+  else if (s == OutOfMemory)
+    error = noMemory;
+  else
     error = statusText(("cannot encode " + path).c_str(), s);
-    return false;
-  }
-  STATSTG stat = {};
-  HGLOBAL global = nullptr;
-  if (memory.stream->Stat(&stat, STATFLAG_NONAME) != S_OK ||
-      GetHGlobalFromStream(memory.stream, &global) != S_OK) {
-    error = "cannot encode " + path + ": the encoded stream is unreadable";
-    return false;
-  }
-  size_t size = static_cast<size_t>(stat.cbSize.QuadPart);
-  uint8_t* data = static_cast<uint8_t*>(GlobalLock(global));
-  if (!data) {
-    error = "cannot encode " + path + ": the encoded stream is unreadable";
-    return false;
-  }
-  // Wine's BMP encoder leaves the palette out of the file size in the header
-  // (8-bit images), which strict readers refuse: set it to the real size.
-  if (isBmp && size >= 6) {
-    uint32_t total = static_cast<uint32_t>(size);
-    for (int i = 0; i < 4; ++i) data[2 + i] = static_cast<uint8_t>(total >> (8 * i));
-  }
-  bool ok = writeWholeFile(path, data, size, error);
-  GlobalUnlock(global);
-  return ok;
+  return false;
 }

@@ -12,17 +12,34 @@
 // no alpha: GDI+ writes 24 bits there).
 //
 // Every function returns true on success and false with a one-line message
-// in error; on failure nothing is written. Call startImageIo once first.
+// in error; on failure nothing is written and an output file that was there
+// stays as it was. Call startImageIo once first.
+//
+// An image read as 3 planes from a 24-bit file, or as 4 from a 32-bit ARGB
+// one, keeps its pixels where GDI+ decoded them (borrowed, in rows padded to
+// 4 bytes), so that no second copy is made; any other is converted into
+// `pixels`. Address the pixels through data(), row() and stride().
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+struct DecodedBitmap;  // a decoded file, locked while an image borrows its pixels
 
 struct Image {
   int32_t width = 0;
   int32_t height = 0;
   int32_t planes = 0;
-  std::vector<uint8_t> pixels;  // height * stride()
-  int32_t stride() const { return width * planes; }
+  std::vector<uint8_t> pixels;  // height * stride(), unless borrowed
+  std::shared_ptr<DecodedBitmap> decoded;
+  uint8_t* borrowed = nullptr;
+  int32_t borrowedStride = 0;
+
+  int32_t stride() const { return borrowed ? borrowedStride : width * planes; }
+  uint8_t* data() { return borrowed ? borrowed : pixels.data(); }
+  const uint8_t* data() const { return borrowed ? borrowed : pixels.data(); }
+  uint8_t* row(int32_t y) { return data() + static_cast<size_t>(y) * stride(); }
+  const uint8_t* row(int32_t y) const { return data() + static_cast<size_t>(y) * stride(); }
 };
 
 // The largest edge the filter interface can address (16-bit areas).
@@ -33,7 +50,10 @@ bool startImageIo(std::string& error);
 // planes: 0 for the count the file gives, or 1..kMaxPlanes to convert.
 bool loadImage(const std::string& path, int32_t planes, Image& image, std::string& error);
 
-// The encoder is chosen by the extension of path: ".png" or ".bmp".
-bool saveImage(const std::string& path, const Image& image, std::string& error);
+// The encoder is chosen by the extension of path: ".png" or ".bmp". The file
+// is written beside path under a name of its own and then takes path's
+// place. A borrowed image is encoded from its own bitmap and spent: it is
+// empty afterwards.
+bool saveImage(const std::string& path, Image& image, std::string& error);
 
 #endif

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ int listCollections(const std::string& pluginPath) {
 
 int runCommand(const HostOptions& options, const std::string& pluginPath) {
   for (const ImagePair& pair : options.pairs) {
-    if (GetFileAttributesW(widen(pair.input).c_str()) == INVALID_FILE_ATTRIBUTES)
+    if (GetFileAttributesW(longPath(pair.input).c_str()) == INVALID_FILE_ATTRIBUTES)
       return fail("cannot read " + pair.input + ": no such file");
   }
   std::string error;
@@ -62,7 +63,7 @@ int runCommand(const HostOptions& options, const std::string& pluginPath) {
   HostSession session;
   HostServiceState& services = session.services;
   if (!options.tracePath.empty()) {
-    services.trace = _wfopen(widen(options.tracePath).c_str(), L"wb");
+    services.trace = _wfopen(longPath(options.tracePath).c_str(), L"wb");
     if (!services.trace) return fail("cannot create the trace file " + options.tracePath);
   }
   services.stopAfter = options.stopAfter;
@@ -106,5 +107,9 @@ int main() {
   std::string pluginPath = options.pluginPath.empty() ? defaultPluginPath() : options.pluginPath;
   if (options.command == HostCommand::List) return listCollections(pluginPath);
   if (options.command == HostCommand::About && options.resource) return printFilterInfo(pluginPath);
-  return runCommand(options, pluginPath);
+  try {
+    return runCommand(options, pluginPath);
+  } catch (const std::bad_alloc&) {
+    return fail("not enough memory");
+  }
 }

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+// After <windows.h>, which run.h brings.
+#include <psapi.h>
+
 #include "host/messages.h"
 
 namespace {
@@ -74,8 +77,8 @@ int16_t callWithDialog(HostSession& session, HostRecord& record, int16_t selecto
   if (timed) {
     readyWatch = &watch;
     watch.begin = secondsNow();
-    watch.previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-        run.owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watchingOwnerProc)));
+    watch.previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(run.owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watchingOwnerProc)));
     timed = watch.previous != nullptr;
     if (!timed) readyWatch = nullptr;
   }
@@ -106,7 +109,7 @@ int runPair(HostSession& session, const HostOptions& options, const ImagePair& p
   if (result == 0) result = callSelector(session, record, FILTER_PREPARE);
   if (result == 0) {
     if (withDialog) {
-      DialogRun run = {DialogKind::Main, nullptr, &options, pair.input.c_str(),
+      DialogRun run = {DialogKind::Main,    nullptr, &options, pair.input.c_str(),
                        pair.output.c_str(), nullptr};
       result = callWithDialog(session, record, FILTER_START, run, driverError);
     } else {
@@ -161,6 +164,14 @@ int runPairs(HostSession& session, const HostOptions& options) {
     withDialog = false;
     if (status != kExitOk) break;
   }
-  if (options.time) std::fprintf(stderr, "filter-seconds=%.6f\n", session.filterSeconds);
+  if (options.time) {
+    std::fprintf(stderr, "filter-seconds=%.6f\n", session.filterSeconds);
+    PROCESS_MEMORY_COUNTERS memory = {};
+    memory.cb = sizeof memory;
+    if (GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory))
+      std::fprintf(stderr, "peak-memory-bytes=%lu peak-working-set-bytes=%lu\n",
+                   static_cast<unsigned long>(memory.PeakPagefileUsage),
+                   static_cast<unsigned long>(memory.PeakWorkingSetSize));
+  }
   return status;
 }

@@ -41,3 +41,17 @@ std::string fromWindows1252(const std::string& text) {
   MultiByteToWideChar(1252, 0, text.data(), static_cast<int>(text.size()), &wide[0], n);
   return narrow(wide);
 }
+
+std::wstring longPath(const std::string& utf8) {
+  std::wstring wide = widen(utf8);
+  if (wide.empty() || wide.compare(0, 4, L"\\\\?\\") == 0 || wide.compare(0, 4, L"\\\\.\\") == 0)
+    return wide;
+  DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return wide;
+  std::wstring full(size, L'\0');
+  size = GetFullPathNameW(wide.c_str(), size, &full[0], nullptr);
+  if (size == 0 || size >= full.size()) return wide;
+  full.resize(size);
+  if (full.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}

@@ -11,4 +11,8 @@ std::string narrow(const std::wstring& wide);
 bool toWindows1252(const std::string& utf8, std::string& text);
 std::string fromWindows1252(const std::string& text);
 
+// A file name in the long-path form ("\\?\C:\..." or "\\?\UNC\server\..."),
+// made absolute first, so that no file call stops at 260 characters.
+std::wstring longPath(const std::string& utf8);
+
 #endif

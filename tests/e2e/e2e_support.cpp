@@ -152,7 +152,7 @@ bool readImage(const std::string& path, Image& image) {
 }
 
 uint32_t imagePixel(const Image& image, int x, int y) {
-  const uint8_t* p = &image.pixels[static_cast<size_t>(y) * image.stride() + x * image.planes];
+  const uint8_t* p = image.row(y) + x * image.planes;
   return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
 }
 
