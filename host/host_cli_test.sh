@@ -216,6 +216,84 @@ check "--display-path: not the translated one" lacks err 'Z:\nowhere'
 host --plugin TestFill.qpf --display-path 'no bar' about
 check "--display-path without a bar: usage error" status_is 2
 
+#--- Pixels of larger images, and names of every kind ---------------------------------
+# Photo-like images of an odd width, read in every way the host has (24-bit
+# pixels in place, 32-bit ARGB in place, grey converted in bands); the filled
+# copy must be ImageMagick's drawing of the same rectangle, pixel for pixel.
+"$convert" -size 1201x1003 -seed 7 plasma:fractal -blur 0x1 PNG24:photo.png
+"$convert" photo.png -colorspace gray -define png:color-type=0 photo_grey.png
+"$convert" photo.png -alpha set -channel A -fx 'j/h' +channel PNG32:photo_rgba.png
+same_pixels() {  # file, expected file
+  local ae
+  ae=$(compare -metric AE "$1" "$2" null: 2>&1)
+  [ "$ae" = 0 ] || { echo "  $1: $ae pixels differ from $2" >&2; false; }
+}
+while read -r in out fill; do
+  host --plugin TestFill.qpf --color 10,20,30 --area 17,9,950,1190 run "$in" "$out"
+  "$convert" "$in" -fill "$fill" -draw 'rectangle 9,17 1189,949' "expected_$out"
+  check "$in -> $out: exit 0" status_is 0
+  check "$in -> $out: the fill and every other pixel as expected" same_pixels "$out" "expected_$out"
+done <<'EOF'
+photo.png photo_out.png rgb(10,20,30)
+photo.png photo_out.bmp rgb(10,20,30)
+photo_grey.png photo_grey_out.png gray(10)
+photo_rgba.png photo_rgba_out.png rgba(10,20,30,1)
+EOF
+# IN equal to OUT: the output takes the input's place; no temporary file stays.
+mkdir same && cp photo.png same/photo.png
+host --plugin TestFill.qpf --color 10,20,30 --area 17,9,950,1190 run same/photo.png same/photo.png
+check "IN equal to OUT: exit 0" status_is 0
+check "IN equal to OUT: the input is the filled image" same_pixels same/photo.png expected_photo_out.png
+check "IN equal to OUT: nothing else in its folder" [ "$(ls same)" = photo.png ]
+
+# Greek, Cyrillic and CJK names, in a folder whose path passes 260 characters.
+long=$work
+for part in Verzeichnis-mit-einem-recht-langen-Namen-Nummer-eins \
+  Verzeichnis-mit-einem-recht-langen-Namen-Nummer-zwei Ελληνικά-Кириллица-漢字-drei \
+  Verzeichnis-mit-einem-recht-langen-Namen-Nummer-vier Verzeichnis-mit-einem-recht-langen-Namen-5; do
+  long="$long/$part"
+done
+mkdir -p "$long"
+cp c.png "$long/Bild-Ωμέγα-Щука-画像.png"
+host --plugin TestFill.qpf --color 10,20,30 --area 1,2,5,9 --trace "$long/t.trace" \
+  run "$long/Bild-Ωμέγα-Щука-画像.png" "$long/Ausgabe-Ωμέγα-Щука-画像.png"
+check "names beyond the code page, a path of ${#long} characters: exit 0" status_is 0
+raw c.png >in.raw
+expect_fill in.raw 13 3 1 2 5 9 expected.raw 10 20 30
+raw "$long/Ausgabe-Ωμέγα-Щука-画像.png" >out.raw
+check "names beyond the code page, long path: filled where asked" same_bytes expected.raw out.raw
+check "names beyond the code page, long path: the trace is there" [ -s "$long/t.trace" ]
+
+# IN equal to OUT on a full disk: the write fails, says so, and the input stays.
+if mkdir full && mount -t tmpfs -o size=256k patchwerk-full full 2>/dev/null; then
+  trap 'umount "$work/full"; rm -rf "$work"' EXIT
+  "$convert" -size 160x160 -seed 3 xc: +noise Random PNG24:full/in.png
+  cp full/in.png kept.png
+  dd if=/dev/zero of=full/filler bs=4k 2>/dev/null
+  host --plugin TestFill.qpf --area 0,0,80,80 run full/in.png full/in.png
+  check "full disk: exit 3" status_is 3
+  check "full disk: says so" has err "cannot write full/in.png: the disk is full"
+  check "full disk: the input is intact" cmp -s kept.png full/in.png
+  check "full disk: no temporary file stays" [ "$(ls full | tr '\n' ' ')" = "filler in.png " ]
+else
+  echo "host_cli: no tmpfs can be mounted here (not root?); the full-disk case is left out"
+fi
+
+#--- Images too large for memory ------------------------------------------------------
+# A BMP header of 32767 x 32767 pixels at 32 bits: 4 GiB, more than the
+# 32-bit host can address.
+python3 - <<'EOF'
+import struct
+w = h = 32767
+header = struct.pack("<2sIHHI", b"BM", (54 + 4 * w * h) & 0xFFFFFFFF, 0, 0, 54)
+info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 32, 0, 0, 2835, 2835, 0, 0)
+open("huge.bmp", "wb").write(header + info + bytes(64))
+EOF
+host --plugin TestFill.qpf run huge.bmp huge_out.png
+check "huge image: exit 3" status_is 3
+check "huge image: says why" has err "cannot read huge.bmp: not enough memory for an image of 32767x32767"
+check "huge image: no output" absent huge_out.png
+
 #--- Files that cannot be read, plug-ins that cannot be loaded -----------------------
 host --plugin TestFill.qpf run c.png ok_out.png junk.png junk_out.png
 check "undecodable input: exit 3" status_is 3

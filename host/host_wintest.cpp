@@ -494,6 +494,21 @@ TEST(HostImages, PlaneOverrideConverts) {
   DeleteFileW(widen(path).c_str());
 }
 
+// Every image file is opened by its absolute long-path form, so that no call
+// stops at 260 characters.
+TEST(HostPaths, LongPathFormIsAbsolute) {
+  EXPECT_EQ(longPath("C:\\Bilder\\..\\bild.png"), L"\\\\?\\C:\\bild.png");
+  EXPECT_EQ(longPath("\\\\server\\share\\bild.png"), L"\\\\?\\UNC\\server\\share\\bild.png");
+  EXPECT_EQ(longPath("\\\\?\\C:\\bild.png"), L"\\\\?\\C:\\bild.png");
+  wchar_t current[MAX_PATH];
+  ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, current), 0u);
+  std::wstring expected = L"\\\\?\\" + std::wstring(current);
+  if (expected.back() != L'\\') expected += L'\\';
+  EXPECT_EQ(longPath("bild.png"), expected + L"bild.png");
+  EXPECT_EQ(longPath(narrow(L"\u0411\u0438\u043b\u0434.png")),
+            expected + L"\u0411\u0438\u043b\u0434.png");
+}
+
 TEST(HostImages, RefusesWhatItCannotReadOrWrite) {
   std::string error;
   ASSERT_TRUE(startImageIo(error)) << error;
