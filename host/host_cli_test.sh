@@ -293,6 +293,11 @@ host --plugin TestFill.qpf run huge.bmp huge_out.png
 check "huge image: exit 3" status_is 3
 check "huge image: says why" has err "cannot read huge.bmp: not enough memory for an image of 32767x32767"
 check "huge image: no output" absent huge_out.png
+# A file of a usual size cut short is no matter of memory.
+head -c 3000 photo.png >cut.png
+host --plugin TestFill.qpf run cut.png cut_out.png
+check "cut image: exit 3" status_is 3
+check "cut image: cannot be decoded" has err "cannot decode cut.png: not an image that GDI+ can read"
 
 #--- Files that cannot be read, plug-ins that cannot be loaded -----------------------
 host --plugin TestFill.qpf run c.png ok_out.png junk.png junk_out.png

@@ -275,6 +275,7 @@ HeaderFacts headerFacts(HANDLE file) {
 
 // Whether the address space has room for `bytes` in one block right now.
 bool roomFor(uint64_t bytes) {
+  if (bytes == 0) return true;
   if (bytes >= (uint64_t{1} << 32)) return false;
   void* block = VirtualAlloc(nullptr, static_cast<SIZE_T>(bytes), MEM_RESERVE, PAGE_NOACCESS);
   if (!block) return false;
@@ -325,10 +326,7 @@ void mendBmpSize(IStream* stream) {
   if (stream->Seek(at, STREAM_SEEK_SET, nullptr) == S_OK) stream->Write(bytes, 4, nullptr);
 }
 
-}  // namespace
-
-namespace {
-
+// The resolution GDI+ gives a bitmap it makes.
 bool newBitmapResolution(REAL& x, REAL& y) {
   GpBitmap* probe = nullptr;
   if (GdipCreateBitmapFromScan0(1, 1, 0, PixelFormat24bppRGB, nullptr, &probe) != Ok) return false;
@@ -369,9 +367,9 @@ void swapRedAndBlue(uint8_t* row, int32_t width, int32_t bytesPerPixel) {
   }
 }
 
-void swapRedAndBlue(const ::Image& image) {
+void swapRedAndBlue(::Image& image) {
   for (int32_t y = 0; y < image.height; ++y)
-    swapRedAndBlue(const_cast<uint8_t*>(image.row(y)), image.width, image.planes);
+    swapRedAndBlue(image.row(y), image.width, image.planes);
 }
 
 bool loadDecoded(const std::string& path, DecodedBitmap& decoded, int32_t planes, ::Image& image,
@@ -504,7 +502,9 @@ bool loadImage(const std::string& path, int32_t planes, ::Image& image, std::str
   Status s = GdipCreateBitmapFromStream(decoded->stream, &decoded->bitmap);
   if (s != Ok) {
     decoded->bitmap = nullptr;
-    uint64_t bytes = header.width * header.height * ((header.bitsPerPixel + 7) / 8);
+    // A BMP that holds a compressed image says 0 bits: count 32.
+    const uint64_t bits = header.bitsPerPixel ? header.bitsPerPixel : 32;
+    const uint64_t bytes = header.width * header.height * ((bits + 7) / 8);
     if (s == OutOfMemory || (header.known && !roomFor(bytes)))
       error = noMemory;
     else
