@@ -46,10 +46,6 @@ void insertItem(Port& dialog, const EditorState& state, int k) {
   listSend(dialog, LBM_SETITEMDATA, static_cast<uintptr_t>(k), state.patterns[k].id);
 }
 
-bool isSelected(Port& dialog, int i) {
-  return listSend(dialog, LBM_GETSEL, static_cast<uintptr_t>(i)) > 0;
-}
-
 // The selected items in ascending order, asked of the list in one call:
 // item by item it costs a call per item, 50,000 of them in a large
 // collection. Up to kRoomForSelection fit in `room`; more get a block of
