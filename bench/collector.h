@@ -15,7 +15,8 @@ struct Collector : benchmark::ConsoleReporter {
   std::map<std::string, double> milliseconds;  // every case runs in that unit
   Collector() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+    for (const Run& run : runs)
+      milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
 };

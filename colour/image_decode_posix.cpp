@@ -1,7 +1,7 @@
 // The native image codec: PNG through libpng, BMP through stb_image (both
-// Debian libraries), held to what the file holds (colour/image_checks.h). libpng is driven row by row, so a PNG damaged in its
-// pixel data still gives the rows above the damage (for an interlaced one,
-// where rows complete only in the last pass, nothing).
+// Debian libraries), held to what the file holds (colour/image_checks.h). libpng is driven row by
+// row, so a PNG damaged in its pixel data still gives the rows above the damage (for an interlaced
+// one, where rows complete only in the last pass, nothing).
 #include <png.h>
 #include <stb/stb_image.h>
 

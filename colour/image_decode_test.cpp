@@ -59,9 +59,9 @@ TEST(ImageDecode, AnIndexBeyondThePaletteIsDamageNotAColourFromNowhere) {
   // An 8-bit BMP with no palette entries at all: stb_image would take its
   // colours from a table the file never filled (found by fuzzing).
   std::string bytes;
-  ASSERT_TRUE(readWholeFile(std::string(PATCHWERK_SOURCE_DIR) +
-                                "/fuzz/regressions/palette_bmp/index_beyond_the_palette",
-                            bytes));
+  ASSERT_TRUE(readWholeFile(
+      std::string(PATCHWERK_SOURCE_DIR) + "/fuzz/regressions/palette_bmp/index_beyond_the_palette",
+      bytes));
   DecodedImage image{};
   EXPECT_FALSE(decodeImage(reinterpret_cast<const uint8_t*>(bytes.data()),
                            static_cast<int32_t>(bytes.size()), image));

@@ -10,11 +10,10 @@
 #include <string>
 
 #include "colour/colour_table.h"
-#include "colour/colour_table_file.h"
 #include "colour/colour_table_combo.h"
-#include "colour/palette_view.h"
-#include "patterns/generate.h"
+#include "colour/colour_table_file.h"
 #include "colour/nearest_colour.h"
+#include "colour/palette_view.h"
 #include "fuzz/fuzz_input.h"
 #include "patterns/editor.h"
 #include "patterns/generate.h"

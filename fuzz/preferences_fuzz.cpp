@@ -35,7 +35,9 @@ void checkGuards(const Guarded& g) {
   }
 }
 
-std::string text(const uint8_t* s) { return std::string(reinterpret_cast<const char*>(s + 1), s[0]); }
+std::string text(const uint8_t* s) {
+  return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+}
 
 // The rules once more: lines end at a newline (and lose a CR before it); a
 // line that begins with a zero byte ends the text; a zero byte inside a line
@@ -48,10 +50,13 @@ std::string expectedValue(const std::string& all) {
     const size_t end = newline == std::string::npos ? all.size() : newline;
     std::string line = all.substr(at, end - at);
     const size_t zero = line.find('\0');
-    if (zero != std::string::npos) line.resize(zero);
-    else if (newline != std::string::npos && !line.empty() && line.back() == '\r') line.pop_back();
+    if (zero != std::string::npos)
+      line.resize(zero);
+    else if (newline != std::string::npos && !line.empty() && line.back() == '\r')
+      line.pop_back();
     const size_t colon = line.find(':');
-    if (colon != std::string::npos && line.compare(0, colon + 1, kKey) == 0 && colon + 1 == kKey.size()) {
+    if (colon != std::string::npos && line.compare(0, colon + 1, kKey) == 0 &&
+        colon + 1 == kKey.size()) {
       size_t value = colon + 1;
       while (value < line.size() && line[value] == ' ') ++value;
       if (value < line.size()) result = line.substr(value, 255);

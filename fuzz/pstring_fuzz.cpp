@@ -34,7 +34,9 @@ void checkGuards(const Guarded& g) {
   FUZZ_CHECK(intact(g.after, kGuard));
 }
 
-std::string text(const uint8_t* s) { return std::string(reinterpret_cast<const char*>(s + 1), s[0]); }
+std::string text(const uint8_t* s) {
+  return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+}
 
 // A PString from the input: a length byte, that many characters, and the bytes
 // behind the text filled from the input as well, as garbage would lie there.

@@ -62,7 +62,8 @@ std::vector<std::string> split(const uint8_t* base, uint32_t count, uint32_t siz
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput in(data, size);
   const uint32_t recordSize = 1 + in.u16() % 900;
-  const uint32_t limit = std::min<uint32_t>(static_cast<uint32_t>(kMaxBytes / recordSize), kMaxCount);
+  const uint32_t limit =
+      std::min<uint32_t>(static_cast<uint32_t>(kMaxBytes / recordSize), kMaxCount);
   const uint32_t count = in.u16() % (limit + 1);
   const int mode = in.byte() % 4;
   const uint32_t keyLength = 1 + in.byte() % recordSize;

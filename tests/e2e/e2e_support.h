@@ -5,14 +5,13 @@
 // the host's own phase driver on real image files; a second thread steers the
 // real dialog through host/steer_driver.h while the host waits in the start
 // selector. All of it in one Wine process.
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "host/image_io.h"
 #include "host/run.h"
@@ -72,10 +71,10 @@ uint32_t webColor(int index);
 
 // Geometry of the dialog in pixels relative to the controls, as the layout sets it.
 int gridPitch(HWND dialog);
-POINT gridCellPoint(HWND dialog, int x, int y);       // screen point in the cell's middle
+POINT gridCellPoint(HWND dialog, int x, int y);  // screen point in the cell's middle
 int paletteCellSize(HWND dialog);
-POINT paletteCellPoint(HWND dialog, int index);       // screen point in the cell's middle
-POINT paletteCellLocal(HWND dialog, int index);       // the same relative to the control
+POINT paletteCellPoint(HWND dialog, int index);  // screen point in the cell's middle
+POINT paletteCellLocal(HWND dialog, int index);  // the same relative to the control
 
 // Counts of live GDI and USER objects of this process. GetGuiResources where
 // the platform has it; otherwise by probing the handle tables.
