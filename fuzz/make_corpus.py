@@ -4,8 +4,11 @@
 Small hand-made inputs, one per case the readers tell apart: the collection
 file's versions and lengths, colour-table files around 255 colours, the
 preference lines of the edge cases, and a few op sequences for the string and
-sort targets. Run it again after changing it; it rewrites the folders."""
+sort targets, and for the collection and sort targets a few large inputs near
+their limits, so that the search starts out among long files. Run it again
+after changing it; it rewrites the folders."""
 import os
+import random
 import shutil
 import struct
 import zlib
@@ -60,7 +63,26 @@ def collections():
         "index_out_of_range": v2 + record("index", 2, [cell(-7, 10, 20, 30)] * 32 + [cell(300, 1, 2, 3)] * 32),
         "reserved_bytes": v2 + record("rest", 3, [cell(1, 1, 1, 1, b"\xAB\xCD")] * 64, tail=b"\x99" * 5),
         "pasted_names": v2 + record("Muster_1", 2) + record("Muster", 2) + record("Muster_999", 2),
+        "many_160": v2 + many_records(160, 1),
+        "version3_many_120": struct.pack(">i", 3) + struct.pack("<i", 120) + b"\0" * 16
+        + many_records(120, 2),
+        "many_100_cut": (v2 + many_records(100, 3))[:-300],
     }
+
+
+def many_records(count, seed):
+    """count records of random cells, sizes and names (some alike, some
+    equal), as a long collection of a user's would be."""
+    rng = random.Random(seed)
+    out = b""
+    for i in range(count):
+        name = rng.choice(["Muster", "Füllen mit", "Blau", "blau", "Gitter"])
+        if rng.random() < 0.8:
+            name += " " + str(rng.randrange(1000))
+        cells = [cell(rng.randrange(-1, 256), rng.randrange(256), rng.randrange(256),
+                      rng.randrange(256)) for _ in range(64)]
+        out += record(name, rng.randrange(1, 10), cells, ident=rng.randrange(1 << 31))
+    return out
 
 
 def colour_tables():
@@ -249,7 +271,17 @@ def sorts():
         "records_812": case(812, 40, 0, 32, bytes(range(256)) * 4),
         "extremes": case(4, 100, 1, 4, bytes(range(7))),
         "large_900": case(900, 25, 3, 200, bytes(range(251))),
+        # As many records as the target takes (4096 of 16 bytes, 72 of 900),
+        # every byte of them from the input.
+        "full_4096x16": case(16, 4096, 0, 16, random_bytes(65536, 4)),
+        "full_72x900": case(900, 72, 1, 256, random_bytes(64800, 5)),
+        "runs_4096x16": case(16, 4096, 2, 16, random_bytes(65536, 6)),
     }
+
+
+def random_bytes(n, seed):
+    rng = random.Random(seed)
+    return bytes(rng.randrange(256) for _ in range(n))
 
 
 def write(target, cases):

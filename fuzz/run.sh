@@ -5,7 +5,8 @@
 # time. Each target starts from its seed corpus and from what earlier runs
 # kept in build/fuzz-clang/fuzz-work/<target>/corpus; inputs that break it go
 # to build/fuzz-clang/fuzz-work/<target>/findings. Prints the executions per
-# target and exits nonzero on any finding.
+# target with the largest input it ran that added to its corpus, and exits
+# nonzero on any finding.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -30,11 +31,13 @@ cmake --build "$build" --target "${targets[@]/#/fuzz_}" >"$build/fuzz-build.log"
   exit 1
 }
 
-# Longest input worth trying per target: a few collection records, a little
-# more than a colour table's 765 bytes, sort arrays up to 64 KiB.
+# Longest input worth trying per target: a collection of some 240 patterns, a
+# little more than a colour table's 765 bytes, sort arrays up to 64 KiB. The
+# length is not held back (-len_control=0): mutations may grow an input up
+# to it from the start, and the large seeds begin there.
 max_len() {
   case $1 in
-    collection) echo 16384 ;;
+    collection) echo 196608 ;;
     colour_table) echo 1024 ;;
     palette_png | palette_bmp) echo 8192 ;;
     sort) echo 70000 ;;
@@ -50,7 +53,7 @@ for t in "${targets[@]}"; do
   (
     cd "$work/$t" || exit 1
     exec "$build/fuzz/fuzz_$t" corpus "$here/corpus/$t" \
-      -max_total_time="$seconds" -max_len="$(max_len "$t")" -timeout=20 \
+      -max_total_time="$seconds" -max_len="$(max_len "$t")" -len_control=0 -timeout=20 \
       -artifact_prefix="$work/$t/findings/" -print_final_stats=1 >"$work/$t/log" 2>&1
   ) &
   pids+=($!)
@@ -64,7 +67,9 @@ for i in "${!targets[@]}"; do
   rc=$?
   execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$work/$t/log" | grep -o '[0-9]*$' | tail -1)
   found=$(find "$work/$t/findings" -type f -newer "$work/$t/started" 2>/dev/null | wc -l)
-  printf '%-16s %12s execs in %ss, exit %d, %d new findings\n' "$t" "${execs:-?}" "$seconds" "$rc" "$found"
+  largest=$(grep -o ' L: [0-9]*/' "$work/$t/log" | grep -o '[0-9]*' | sort -n | tail -1)
+  printf '%-16s %12s execs in %ss, largest new input %s bytes, exit %d, %d new findings\n' \
+    "$t" "${execs:-?}" "$seconds" "${largest:-?}" "$rc" "$found"
   if [ "$rc" -ne 0 ] || [ "$found" -ne 0 ]; then
     failed=1
     grep -m3 -E 'ERROR|runtime error|invariant broken' "$work/$t/log" | sed 's/^/    /'
