@@ -389,6 +389,14 @@ bool holdKey(HWND window, WORD key, bool down) {
   return settle(window);
 }
 
+bool holdButton(HWND window, bool down) {
+  toForeground(window);
+  std::atomic<long>& counter = down ? buttonDowns : buttonUps;
+  const long before = counter.load();
+  sendButton(!down);
+  return waitFor(counter, before, 5000, window) && settle(window);
+}
+
 bool moveTo(HWND window, POINT screen) {
   toForeground(window);
   return pointerTo(screen) && settle(window);

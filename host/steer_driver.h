@@ -63,6 +63,9 @@ bool pressKey(HWND window, WORD key, unsigned modifiers = MOD_NONE_KEY);
 // Presses or releases one key and leaves it so (a modifier held over
 // several steps); waits until the dialog has handled it.
 bool holdKey(HWND window, WORD key, bool down);
+// Presses or releases the left button where the pointer is and leaves it so
+// (a stroke whose steps are checked one by one); waits until it was handled.
+bool holdButton(HWND window, bool down);
 // Moves the pointer to a point and waits until the dialog has seen it there.
 bool moveTo(HWND window, POINT screen);
 // The cursor shown now.

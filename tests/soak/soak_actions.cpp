@@ -125,7 +125,11 @@ bool buttonOrShortcut(SoakRun& s, bool shortcut, char letter, int id, const char
 // its closing follow, and they set the key state from the real keyboard,
 // which would drop a modifier that the next action holds.
 void chooseItem(SoakRun& s, int combo, int index, const char* what) {
-  need(chooseComboItem(s.dialog, combo, index), what);
+  const std::string before = describeDropDown(s.dialog, combo);
+  if (!chooseComboItem(s.dialog, combo, index))
+    fail(std::string("the dialog did not take the input: ") + what + " (item " +
+         std::to_string(index) + "); before: " + before + "; after: " +
+         describeDropDown(s.dialog, combo) + "; windows: " + describeWindows());
   Sleep(150);
   need(settle(s.dialog), what);
 }

@@ -296,3 +296,29 @@ std::string describeListView(HWND dialog) {
       bar.rcScrollBar.bottom, bar.rgstate[0]);
   return text;
 }
+
+std::string describeDropDown(HWND dialog, int comboId) {
+  HWND combo = GetDlgItem(dialog, comboId);
+  COMBOBOXINFO info = {};
+  info.cbSize = sizeof info;
+  GetComboBoxInfo(combo, &info);
+  const RECT box = windowRect(combo);
+  const RECT list = windowRect(info.hwndList);
+  POINT cursor = {};
+  GetCursorPos(&cursor);
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "drop-down (%ld,%ld)-(%ld,%ld) %s, %d items, item %d selected; list "
+                "(%ld,%ld)-(%ld,%ld) %s, from item %d, item height %d, item %d current; "
+                "pointer at (%ld,%ld), screen %dx%d",
+                box.left, box.top, box.right, box.bottom,
+                SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) ? "open" : "closed",
+                static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0)),
+                static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0)), list.left, list.top,
+                list.right, list.bottom, IsWindowVisible(info.hwndList) ? "shown" : "hidden",
+                static_cast<int>(SendMessageA(info.hwndList, LB_GETTOPINDEX, 0, 0)),
+                static_cast<int>(SendMessageA(info.hwndList, LB_GETITEMHEIGHT, 0, 0)),
+                static_cast<int>(SendMessageA(info.hwndList, LB_GETCURSEL, 0, 0)), cursor.x,
+                cursor.y, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  return text;
+}

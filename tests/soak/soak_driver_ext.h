@@ -56,5 +56,7 @@ std::string describeFocus(HWND dialog);
 bool listItemPoint(HWND dialog, int index, POINT& screen);
 bool scrollListTo(HWND dialog, int index, POINT& screen);
 std::string describeListView(HWND dialog);  // its scroll position, for failure messages
+// A drop-down's state and its list's place, for failure messages.
+std::string describeDropDown(HWND dialog, int comboId);
 
 #endif
