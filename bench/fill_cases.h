@@ -52,7 +52,9 @@ struct BufferHost : FillHost {
   void beginFill(int16_t, int16_t) override {}
   bool testAbort() override { return false; }
   void reportProgress(int32_t, int32_t) override {}
-  int16_t fetchStrip(int16_t top, int16_t, uint8_t*& data, int32_t& stride) override {
+  int16_t fetchStrip(int16_t top, int16_t bottom, Rect16& granted, uint8_t*& data,
+                     int32_t& stride) override {
+    granted = {top, 0, bottom, static_cast<int16_t>(width)};
     stride = width * planes;
     data = image.data() + static_cast<size_t>(top) * stride;
     return 0;

@@ -25,14 +25,15 @@ uint8_t planeByte(const PatternCell& cell, int32_t plane) {
   return plane < 3 ? static_cast<uint8_t>(cell.cellColor[plane] & 0xFF) : 255;
 }
 
-// Writes one row of the tile's row `phase` into row: one period of n pixels,
-// then the row doubled onto itself until all columns are covered.
-void buildRow(const PatternRecord& pattern, int32_t n, int32_t phase, int32_t planes, uint8_t* row,
-              int32_t columns) {
+// Writes one row of the tile's row `phase` into row, from the tile's column
+// `firstColumn` on: one period of n pixels, then the row doubled onto itself
+// until all columns are covered.
+void buildRow(const PatternRecord& pattern, int32_t n, int32_t phase, int32_t firstColumn,
+              int32_t planes, uint8_t* row, int32_t columns) {
   const int32_t period = columns < n ? columns : n;
   uint8_t* pixel = row;
   for (int32_t column = 0; column < period; ++column) {
-    const PatternCell& cell = cellAt(pattern.cells, column, phase);
+    const PatternCell& cell = cellAt(pattern.cells, (firstColumn + column) % n, phase);
     for (int32_t plane = 0; plane < planes; ++plane) *pixel++ = planeByte(cell, plane);
   }
   const size_t length = static_cast<size_t>(columns) * static_cast<size_t>(planes);
@@ -46,19 +47,22 @@ void buildRow(const PatternRecord& pattern, int32_t n, int32_t phase, int32_t pl
 
 constexpr int32_t kMaxStreamingPlanes = 4;
 
-// The streamed rows' sources: each tile row repeated for a period and a
-// cycle of 64-byte blocks, built once per fill (at most 8 x 2080 bytes).
+// The streamed rows' sources: each tile row repeated for two periods and a
+// cycle of 64-byte blocks, built once per fill (at most 8 x 2112 bytes); a
+// row that starts inside the tile (a strip the host clipped on the left) is
+// streamed from its column's offset in the first period.
 struct StreamLines {
-  static constexpr size_t kBytes = 8 * kMaxStreamingPlanes * 65;  // period + lcm(64, period)
+  static constexpr size_t kBytes = 8 * kMaxStreamingPlanes * 66;  // 2 periods + lcm(64, period)
   size_t period = 0;
   uint8_t bytes[kMaxPatternSize][kBytes];
 };
 
 void buildStreamLines(const PatternRecord& pattern, int32_t n, int32_t planes, StreamLines& lines) {
   lines.period = static_cast<size_t>(n) * static_cast<size_t>(planes);
-  const size_t length = lines.period + streamCycle(lines.period);
+  const size_t length = 2 * lines.period + streamCycle(lines.period);
   for (int32_t phase = 0; phase < n; ++phase)
-    buildRow(pattern, n, phase, planes, lines.bytes[phase], static_cast<int32_t>(length) / planes);
+    buildRow(pattern, n, phase, 0, planes, lines.bytes[phase],
+             static_cast<int32_t>(length) / planes);
 }
 
 bool streams(FillStores stores, int16_t planeCount) {
@@ -74,19 +78,29 @@ const StreamLines* prepareLines(const PatternRecord& pattern, int32_t n, int16_t
   return &storage;
 }
 
-// The strip's rows; lines is null for ordinary stores.
+// a mod n in 0..n-1, also for a negative a.
+int32_t phaseOf(int32_t a, int32_t n) { return ((a % n) + n) % n; }
+
+// The strip's rows, its first pixel the tile's cell of column `columnPhase`
+// and row `rowPhase` (both 0 unless the host clipped the strip); lines is
+// null for ordinary stores.
 void fillRows(const PatternRecord& pattern, int32_t n, int16_t planeCount, uint8_t* data,
-              int32_t stride, int32_t rows, int32_t columns, const StreamLines* lines) {
+              int32_t stride, int32_t rows, int32_t columns, const StreamLines* lines,
+              int32_t rowPhase = 0, int32_t columnPhase = 0) {
   if (rows <= 0 || columns <= 0 || planeCount <= 0 || !data) return;
+  rowPhase = phaseOf(rowPhase, n);
+  columnPhase = phaseOf(columnPhase, n);
   const size_t length = static_cast<size_t>(columns) * static_cast<size_t>(planeCount);
-  // Row k shows the tile's row k mod n (the row phase starts at 0 in every
-  // strip). Ordinary stores build the first n rows and copy them onwards.
+  const size_t offset = static_cast<size_t>(columnPhase) * static_cast<size_t>(planeCount);
+  // Row k shows the tile's row (rowPhase + k) mod n. Ordinary stores build
+  // the first n rows and copy them onwards.
   for (int32_t k = 0; k < rows; ++k) {
     uint8_t* row = data + static_cast<ptrdiff_t>(k) * stride;
+    const int32_t phase = (rowPhase + k) % n;
     if (lines) {
-      streamRow(lines->bytes[k % n], lines->period, row, length);
+      streamRow(lines->bytes[phase] + offset, lines->period, row, length);
     } else if (k < n) {
-      buildRow(pattern, n, k, planeCount, row, columns);
+      buildRow(pattern, n, phase, columnPhase, planeCount, row, columns);
     } else {
       std::memcpy(row, data + static_cast<ptrdiff_t>(k % n) * stride, length);
     }
@@ -139,11 +153,17 @@ ResultCode fillPattern(FillHost& host, const PatternRecord* pattern, FillStores 
       const int32_t h = area.bottom - y < n ? area.bottom - y : n;
       uint8_t* data = nullptr;
       int32_t stride = 0;
-      result = static_cast<ResultCode>(
-          host.fetchStrip(static_cast<int16_t>(y), static_cast<int16_t>(y + h), data, stride));
+      Rect16 granted = {};
+      result = static_cast<ResultCode>(host.fetchStrip(
+          static_cast<int16_t>(y), static_cast<int16_t>(y + h), granted, data, stride));
       if (result != RESULT_OK) break;
-      fillRows(*pattern, n, planes, data, stride, h, static_cast<int16_t>(area.right - area.left),
-               lines);
+      // The rows and columns the host answered with: a host that clipped the
+      // request has a buffer for no more. The tile stays anchored at the
+      // filter area's corner.
+      fillRows(*pattern, n, planes, data, stride,
+               static_cast<int16_t>(granted.bottom - granted.top),
+               static_cast<int16_t>(granted.right - granted.left), lines, granted.top - area.top,
+               granted.left - area.left);
       y += h;
     }
     // One fence for the whole fill: the host's thread reads its own stores in

@@ -1,8 +1,10 @@
 #ifndef PATCHWERK_SHELL_FILL_H
 #define PATCHWERK_SHELL_FILL_H
 // The fill: covers the filter area with the chosen pattern, in strips as tall
-// as the pattern, asking the host for one strip's output buffer at a time.
-// The tile's origin is the filter area's top-left corner. Nothing is computed
+// as the pattern, asking the host for one strip's output buffer at a time and
+// writing the area the host answered with, never more. The tile's origin is
+// the filter area's top-left corner, also in a strip the host clipped.
+// Nothing is computed
 // per pixel: with ordinary stores each pattern row is built once per strip and
 // copied along it; streamed rows come from lines built once per fill.
 //
@@ -24,8 +26,11 @@ struct FillHost {
   virtual void beginFill(int16_t left, int16_t right) = 0;
   virtual bool testAbort() = 0;
   virtual void reportProgress(int32_t done, int32_t total) = 0;
-  // Asks for the strip [top, bottom); on 0, data and stride address its buffer.
-  virtual int16_t fetchStrip(int16_t top, int16_t bottom, uint8_t*& data, int32_t& stride) = 0;
+  // Asks for the strip [top, bottom); on 0, `granted` is the area the host
+  // handed out (it may clip the request), and data and stride address that
+  // area's buffer.
+  virtual int16_t fetchStrip(int16_t top, int16_t bottom, Rect16& granted, uint8_t*& data,
+                             int32_t& stride) = 0;
   // On every way out: clears the input and output areas.
   virtual void endFill() = 0;
 };

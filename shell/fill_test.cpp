@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +17,8 @@ namespace {
 constexpr uint8_t kUntouched = 0xA5;
 
 // An image of planes bytes per pixel, rows packed, which the fake host hands
-// out strip by strip the way a real host would: only inside the image.
+// out strip by strip the way a real host would: only inside the image. A
+// host that clips answers with the part of each request inside `clip`.
 struct FakeHost : FillHost {
   int32_t width = 0;
   int32_t height = 0;
@@ -26,6 +28,8 @@ struct FakeHost : FillHost {
   int abortAtCall = 0;  // testAbort says stop at this call (1 = the first); 0 never
   int failFetchAt = 0;  // fetchStrip returns failCode at this call; 0 never
   int16_t failCode = 0;
+  bool clips = false;
+  Rect16 clip = {0, 0, 0, 0};
   int abortCalls = 0;
   int fetchCalls = 0;
   std::vector<std::string> log;  // every call, in order
@@ -49,13 +53,21 @@ struct FakeHost : FillHost {
   void reportProgress(int32_t done, int32_t total) override {
     log.push_back("progress " + std::to_string(done) + "/" + std::to_string(total));
   }
-  int16_t fetchStrip(int16_t top, int16_t bottom, uint8_t*& data, int32_t& stride) override {
+  int16_t fetchStrip(int16_t top, int16_t bottom, Rect16& granted, uint8_t*& data,
+                     int32_t& stride) override {
     log.push_back("fetch " + std::to_string(top) + "-" + std::to_string(bottom));
     if (++fetchCalls == failFetchAt) return failCode;
-    EXPECT_TRUE(top >= 0 && bottom <= height && top < bottom && area.left >= 0 &&
-                area.right <= width);
+    granted = Rect16{top, area.left, bottom, area.right};
+    if (clips) {
+      granted.top = std::clamp(granted.top, clip.top, clip.bottom);
+      granted.left = std::clamp(granted.left, clip.left, clip.right);
+      granted.bottom = std::clamp(granted.bottom, granted.top, clip.bottom);
+      granted.right = std::clamp(granted.right, granted.left, clip.right);
+    }
+    EXPECT_TRUE(granted.top >= 0 && granted.bottom <= height && granted.top <= granted.bottom &&
+                granted.left >= 0 && granted.right <= width);
     stride = width * planes;
-    data = pixels.data() + (static_cast<size_t>(top) * width + area.left) * planes;
+    data = pixels.data() + (static_cast<size_t>(granted.top) * width + granted.left) * planes;
     return 0;
   }
   void endFill() override { log.push_back("end"); }
@@ -93,12 +105,12 @@ int32_t mod(int32_t a, int32_t n) { return ((a % n) + n) % n; }
 // Inside the filter area every pixel is the tile's, anchored at the area's
 // top-left corner; outside it nothing was written. Rows from `filledBottom`
 // down count as outside (a fill that stopped early).
-void expectTiled(const FakeHost& host, const PatternRecord& pattern, int32_t filledBottom) {
+void expectTiledIn(const FakeHost& host, const PatternRecord& pattern, Rect16 written) {
   const int32_t n = pattern.size;
   for (int32_t y = 0; y < host.height; ++y) {
     for (int32_t x = 0; x < host.width; ++x) {
       const bool inside =
-          y >= host.area.top && y < filledBottom && x >= host.area.left && x < host.area.right;
+          y >= written.top && y < written.bottom && x >= written.left && x < written.right;
       for (int32_t p = 0; p < host.planes; ++p) {
         const uint8_t want =
             inside ? expectedByte(pattern, mod(x - host.area.left, n), mod(y - host.area.top, n), p)
@@ -107,6 +119,12 @@ void expectTiled(const FakeHost& host, const PatternRecord& pattern, int32_t fil
       }
     }
   }
+}
+
+void expectTiled(const FakeHost& host, const PatternRecord& pattern, int32_t filledBottom) {
+  expectTiledIn(
+      host, pattern,
+      Rect16{host.area.top, host.area.left, static_cast<int16_t>(filledBottom), host.area.right});
 }
 
 std::vector<std::string> lines(std::initializer_list<const char*> items) {
@@ -152,6 +170,35 @@ TEST_P(FillPattern, SeventeenRowsOfAFourByFourPatternComeInFiveStrips) {
                              "progress 27/17", "end"}));
   // clang-format on
   expectTiled(host, pattern, host.area.bottom);
+}
+
+// A host that clips the strips (an area reaching past the image, a buffer
+// for part of it, no rows at all) gets writes inside what it answered with
+// and nowhere else; the tile stays anchored at the filter area's corner.
+TEST_P(FillPattern, AHostThatClipsGetsOnlyTheAreaItAnswered) {
+  struct Case {
+    const char* what;
+    Rect16 area, clip;
+  } cases[] = {
+      {"past the image's right and bottom", {2, 3, 30, 25}, {0, 0, 16, 20}},
+      {"past the image's left and top", {-5, -3, 9, 11}, {0, 0, 16, 20}},
+      {"a part inside the area", {1, 1, 15, 19}, {5, 7, 12, 15}},
+      {"no rows", {1, 1, 15, 19}, {16, 0, 16, 20}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int32_t n : {3, 4, 8}) {
+      const PatternRecord pattern = makePattern(n);
+      FakeHost host(20, 16, 3, c.area);
+      host.clips = true;
+      host.clip = c.clip;
+      EXPECT_EQ(fill(host, &pattern), 0);
+      const Rect16 written = {std::max(c.area.top, c.clip.top), std::max(c.area.left, c.clip.left),
+                              std::min(c.area.bottom, c.clip.bottom),
+                              std::min(c.area.right, c.clip.right)};
+      expectTiledIn(host, pattern, written);
+    }
+  }
 }
 
 TEST_P(FillPattern, ZeroHeightFetchesNothingAndReportsOnce) {

@@ -21,6 +21,9 @@ struct FakeHost {
   int stopAtCall = 0;  // testAbort says stop at this call; 0 never
   int failFetchAt = 0;
   int16_t failCode = 0;
+  // A host that clips: the output area it answers with is the request's
+  // part inside the image (as a host does for an area past the image's edge).
+  bool clipsToImage = false;
   int abortCalls = 0;
   int fetchCalls = 0;
   std::vector<std::string> log;
@@ -69,7 +72,22 @@ struct FakeHost {
     const HostRecord& r = h.record;
     h.log.push_back("fetch out " + area(r.outputArea) + " in " + area(r.inputArea));
     if (++h.fetchCalls == h.failFetchAt) return h.failCode;
-    const Rect16 a = r.outputArea;
+    Rect16 a = r.outputArea;
+    if (h.clipsToImage) {
+      const auto clamp = [](int16_t v, int32_t low, int32_t high) {
+        return static_cast<int16_t>(v < low ? low : v > high ? high : v);
+      };
+      a.top = clamp(a.top, 0, h.height);
+      a.bottom = clamp(a.bottom, a.top, h.height);
+      a.left = clamp(a.left, 0, h.width);
+      a.right = clamp(a.right, a.left, h.width);
+      h.record.outputArea = a;
+      if (a.top == a.bottom) a = Rect16{0, 0, 0, 0};  // nothing of the image: no buffer needed
+      h.record.outputStride = h.width * r.planeCount;
+      h.record.outputData =
+          h.pixels.data() + (static_cast<size_t>(a.top) * h.width + a.left) * r.planeCount;
+      return 0;
+    }
     if (a.top < 0 || a.left < 0 || a.bottom > h.height || a.right > h.width || a.top >= a.bottom)
       return -30901;
     h.record.outputStride = h.width * r.planeCount;

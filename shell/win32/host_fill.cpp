@@ -34,7 +34,8 @@ struct HostFill : FillHost {
     if (host.reportProgress) host.reportProgress(done, total);
   }
 
-  int16_t fetchStrip(int16_t top, int16_t bottom, uint8_t*& data, int32_t& stride) override {
+  int16_t fetchStrip(int16_t top, int16_t bottom, Rect16& granted, uint8_t*& data,
+                     int32_t& stride) override {
     host.outputArea.top = top;
     host.outputArea.bottom = bottom;
     host.inputArea.top = top;
@@ -43,6 +44,9 @@ struct HostFill : FillHost {
     if (!host.fetchAreas) return RESULT_BAD_SELECTOR;
     const int16_t code = host.fetchAreas();
     if (code != RESULT_OK) return code;
+    // The host may have clipped the request: its buffer holds the area as
+    // it left it.
+    granted = host.outputArea;
     data = host.outputData;
     stride = host.outputStride;
     return RESULT_OK;

@@ -37,6 +37,20 @@ TEST(HostFill, StripsComeThroughFetchAreasWithTheRequestFieldsSet) {
   EXPECT_EQ(FakeHost::area(r.outputArea), "0,0,0,0");
 }
 
+// A host that clips the output area to its image gets writes inside what it
+// answered with: the tile from the filter area's corner, nothing past its
+// buffer (the pixels end where the image does).
+TEST(HostFill, AHostThatClipsTheAreaGetsNoWritePastItsBuffer) {
+  for (int32_t n : {3, 5}) {
+    SCOPED_TRACE(n);
+    FakeHost host(9, 7, 4, Rect16{2, 3, 15, 20});
+    host.clipsToImage = true;
+    const PatternRecord pattern = testPattern(n);
+    EXPECT_EQ(fillFromHost(host.record, &pattern), 0);
+    EXPECT_EQ(tilingDifference(host, pattern), "");
+  }
+}
+
 TEST(HostFill, AuxAreaIsClearedOnlyWhenBothFlagsAreSet) {
   struct Case {
     uint8_t flagA, flagB;
