@@ -41,13 +41,22 @@ void postCommand(HWND window, int id) { PostMessageA(window, WM_COMMAND, MAKEWPA
 
 bool isLetter(WPARAM key, char upper) { return key == WPARAM(upper) || key == WPARAM(upper + 32); }
 
+// A control that the dialog manager presses for its mnemonic: a button of
+// any kind but the group box. A drop-down's text or a static's is no caption
+// that presses anything.
+bool isPressableButton(HWND control) {
+  char name[16];
+  if (!GetClassNameA(control, name, sizeof name) || lstrcmpiA(name, "Button") != 0) return false;
+  return (GetWindowLongA(control, GWL_STYLE) & BS_TYPEMASK) != BS_GROUPBOX;
+}
+
 // Whether the dialog manager has pressed a button for Alt+letter already: a
-// visible, enabled control whose caption marks the letter with '&' (as
+// visible, enabled button whose caption marks the letter with '&' (as
 // "&Füllen", "&Neu", "&G"). Posting the command again would run it twice.
 bool pressedByMnemonic(HWND window, WPARAM key) {
   const char upper = static_cast<char>(key >= 'a' && key <= 'z' ? key - 32 : key);
   for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (!IsWindowVisible(child) || !IsWindowEnabled(child)) continue;
+    if (!IsWindowVisible(child) || !IsWindowEnabled(child) || !isPressableButton(child)) continue;
     char caption[64];
     const int n = GetWindowTextA(child, caption, sizeof caption);
     for (int i = 0; i + 1 < n; ++i) {
@@ -155,6 +164,9 @@ BOOL onMouse(HWND window, EditorState& state, UINT message) {
     return TRUE;
   }
   if (message == WM_MOUSEMOVE && !mouseDown) return TRUE;
+  // The stroke's capture keeps WM_SETCURSOR away: the cursor is set here, from
+  // the place under the pointer, as it would be without the capture.
+  if (message == WM_MOUSEMOVE && GetCapture() == window) onSetCursor(window, state);
   if (message == WM_LBUTTONDOWN) {
     // A release outside the dialog still ends the stroke.
     SetCapture(window);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "tests/e2e/e2e_support.h"
 #include "ui/control_ids.h"
@@ -104,6 +105,25 @@ TEST_F(Layout, DropDownsOpenUpToFifteenItemsHigh) {
   Image image;
   ASSERT_TRUE(readImage(out, image));
   EXPECT_EQ(imagePixel(image, 0, 0), webColor(39));
+}
+
+// The collection drop-down's list has a vertical scroll bar, the colour
+// table's has none (it holds few items).
+TEST_F(Layout, OnlyTheCollectionDropDownScrolls) {
+  runDialog(plugin, in, out, [&](HWND dialog) {
+    for (const auto& c : {std::make_pair(IDC_COLLECTION_COMBO, true),
+                          std::make_pair(IDC_COLORTABLE_COMBO, false)}) {
+      HWND combo = GetDlgItem(dialog, c.first);
+      COMBOBOXINFO info = {};
+      info.cbSize = sizeof info;
+      ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+      const bool scrolls = ((GetWindowLongA(combo, GWL_STYLE) |
+                             GetWindowLongA(info.hwndList, GWL_STYLE)) &
+                            WS_VSCROLL) != 0;
+      EXPECT_EQ(scrolls, c.second) << "drop-down " << c.first;
+    }
+    EXPECT_TRUE(clickControl(dialog, IDOK));
+  });
 }
 
 // Nothing of a run but the files carries over to the next: the tool, the

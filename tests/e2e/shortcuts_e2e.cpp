@@ -106,4 +106,26 @@ TEST_F(Shortcuts, BackspaceAndDeleteDeleteTheSelection) {
   EXPECT_TRUE(saved.empty());
 }
 
+// Only buttons are pressed by a mnemonic: a collection whose name marks R
+// and C (a file from elsewhere may be named so) leaves Alt+R and Alt+C to
+// the dialog.
+TEST_F(Shortcuts, AltRAndAltCWhenTheDropDownTextMarksTheirLetters) {
+  makeCollectionsFolder(plugin);
+  ASSERT_TRUE(writeCollectionFile(collectionsFolder(plugin) + "\\&Rot&Cyan.col",
+                                  {plainPattern("Muster", 2, 5)}));
+  const int status = runDialog(plugin, in, out, [&](HWND dialog) {
+    ASSERT_EQ(windowText(GetDlgItem(dialog, IDC_COLLECTION_COMBO)), "&Rot&Cyan");
+    EXPECT_TRUE(pressKey(dialog, 'R', MOD_ALT_KEY));
+    HWND rename = waitForNameDialog(5000);
+    ASSERT_TRUE(rename) << "Alt+R renames";
+    EXPECT_TRUE(pressButton(rename, IDCANCEL));
+    EXPECT_TRUE(waitUntilGone(rename, 5000));
+    settle(dialog);
+    EXPECT_TRUE(pressKey(dialog, 'C', MOD_ALT_KEY));
+    EXPECT_TRUE(waitUntilGone(dialog, 5000)) << "Alt+C cancels: " << describeWindows();
+  });
+  EXPECT_EQ(status, kExitResult) << "cancelled, no fill";
+  EXPECT_FALSE(fileExists(out));
+}
+
 }  // namespace

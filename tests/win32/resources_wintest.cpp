@@ -366,7 +366,8 @@ constexpr DWORD kFlat = BS_OWNERDRAW | BS_FLAT;
 constexpr DWORD kTransparent = WS_EX_TRANSPARENT;
 constexpr DWORD kList = LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_EXTENDEDSEL | LBS_NOTIFY |
                         LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER;
-constexpr DWORD kCombo = CBS_DROPDOWNLIST | CBS_NOINTEGRALHEIGHT | WS_VSCROLL;
+constexpr DWORD kTableCombo = CBS_DROPDOWNLIST | CBS_NOINTEGRALHEIGHT;
+constexpr DWORD kCombo = kTableCombo | WS_VSCROLL;
 
 TEST(Resources, MainDialogTemplateHoldsEveryControl) {
   DialogTemplate t;
@@ -387,7 +388,8 @@ TEST(Resources, MainDialogTemplateHoldsEveryControl) {
       {IDC_NEW, "Button", "&Neu", 68, 124, 40, 12, 0, 0, 0},
       {IDC_PATTERN_LIST, "ListBox", "", 7, 37, 100, 82, kList, LBS_SORT | LBS_OWNERDRAWVARIABLE, 0},
       {IDC_COLLECTION_COMBO, "ComboBox", "", 7, 23, 100, 30, kCombo, CBS_SORT, 0},
-      {IDC_COLORTABLE_COMBO, "ComboBox", "", 224, 22, 97, 30, kCombo, CBS_SORT, 0},
+      {IDC_COLORTABLE_COMBO, "ComboBox", "", 224, 22, 97, 30, kTableCombo, CBS_SORT | WS_VSCROLL,
+       0},
       {IDC_GRID, "Button", "grid", 125, 23, 60, 60, kOwnerDraw | WS_DISABLED, 0, 0},
       {IDC_COLOR_TABLE, "Button", "color table", 224, 36, 96, 96, kOwnerDraw | WS_DISABLED, 0, 0},
       {IDC_PATTERN_SWATCH, "Button", "pattern", 127, 114, 32, 30, kOwnerDraw, WS_DISABLED, 0},
