@@ -3,6 +3,7 @@
 #include "host/steer_driver.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 
 #include "host/image_io.h"
@@ -27,6 +28,11 @@ std::atomic<WPARAM> lastKeyUp{0};
 // Where the last mouse move was retrieved, packed as y << 16 | x: a move that
 // the display reports late must not pass for the one just sent.
 std::atomic<long> lastMoveAt{-1};
+
+// The last click that clickAt sent, and when: a drop-down is not clicked
+// again on the same spot within the double-click time.
+POINT lastClickPoint = {-1000, -1000};
+DWORD lastClickTick = 0;
 
 long packPoint(POINT p) { return (static_cast<long>(p.y & 0x7FFF) << 16) | (p.x & 0xFFFF); }
 
@@ -293,8 +299,23 @@ bool clickAt(HWND window, POINT screen) {
   const long ups = buttonUps.load();
   sendButton(false);
   sendButton(true);
+  lastClickPoint = screen;
+  lastClickTick = GetTickCount();
   return waitFor(buttonUps, ups, 5000, window) && settle(window);
 }
+
+namespace {
+// Two clicks on one spot within the double-click time are a double click,
+// which a closed drop-down takes without opening its list (Wine): a choice
+// made with the keys leaves the pointer where the next choice clicks.
+void waitOutDoubleClick(POINT screen) {
+  const DWORD wait = GetDoubleClickTime() + 50;
+  const DWORD since = GetTickCount() - lastClickTick;
+  if (std::abs(screen.x - lastClickPoint.x) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
+      std::abs(screen.y - lastClickPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK) && since < wait)
+    Sleep(wait - since);
+}
+}  // namespace
 
 bool doubleClickAt(HWND window, POINT screen) {
   toForeground(window);
@@ -477,6 +498,7 @@ bool chooseComboItem(HWND dialog, int comboId, int index) {
   HWND combo = GetDlgItem(dialog, comboId);
   HWND list = listOfCombo(combo);
   if (!combo || !list) return false;
+  waitOutDoubleClick(controlCenter(dialog, comboId));
   if (!clickControl(dialog, comboId) || !IsWindowVisible(list)) return false;
   const int height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
   RECT client;
@@ -504,7 +526,9 @@ bool chooseComboItem(HWND dialog, int comboId, int index) {
 int droppedVisibleItems(HWND dialog, int comboId) {
   HWND combo = GetDlgItem(dialog, comboId);
   HWND list = listOfCombo(combo);
-  if (!list || !clickControl(dialog, comboId) || !IsWindowVisible(list)) return -1;
+  if (!list) return -1;
+  waitOutDoubleClick(controlCenter(dialog, comboId));
+  if (!clickControl(dialog, comboId) || !IsWindowVisible(list)) return -1;
   const int height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
   RECT client;
   GetClientRect(list, &client);

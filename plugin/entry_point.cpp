@@ -64,7 +64,10 @@ void doStart(InstanceBlock& instance) {
 }
 
 void doFinish(InstanceBlock& instance) {
-  if (ParameterBlock* block = parameterBlockOf(instance.host)) {
+  // A block without a name was made by a start without the parameters phase
+  // (a repeat in a new process): it has nothing to say over the file's name.
+  ParameterBlock* block = parameterBlockOf(instance.host);
+  if (block && block->lastCollection[0] > 0) {
     char folder[kFolderCapacity];
     pluginFolder(folder, sizeof folder);
     writePreferences(folder, block->lastCollection);

@@ -165,4 +165,32 @@ TEST(HostCommandLine, SizeMixAndGenerate) {
   EXPECT_NE(user.run(checker, "--size 9"), 0);
 }
 
+// A repeat in a new process has no choice of this load to fill with, and it
+// leaves the remembered collection as the last dialog left it.
+TEST(HostCommandLine, RepeatInANewProcessKeepsTheRememberedCollection) {
+  const std::string folder = newTempFolder("cli-repeat");
+  const std::string plugin = folder + "\\Patchwerk.qpf";
+  ASSERT_TRUE(CopyFileA(builtPlugin.c_str(), plugin.c_str(), FALSE));
+  const std::string in = writeInputImage(folder, 5, 4, 0x804020);
+  ASSERT_TRUE(CreateDirectoryA((folder + "\\Patchwerk -Sammlungen").c_str(), nullptr));
+  ASSERT_TRUE(writeCollectionFile(folder + "\\Patchwerk -Sammlungen\\Sammlung.col",
+                                  {plainPattern("Rot", 2, 1)}));
+  ASSERT_TRUE(writeCollectionFile(folder + "\\Patchwerk -Sammlungen\\Zweite.col",
+                                  {plainPattern("Blau", 2, 5)}));
+  const std::string preferences = folder + "\\Patchwerk-Voreinstellungen";
+  EXPECT_EQ(runHost("run \"" + in + "\" \"" + folder +
+                    "\\first.png\" --collection Zweite --accept " + "--plugin \"" + plugin + "\""),
+            0);
+  const auto text = [](const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+  };
+  ASSERT_EQ(text(readWholeFile(preferences)), "LastCollection: Zweite\r\n");
+
+  const std::string repeated = folder + "\\repeated.png";
+  EXPECT_EQ(runHost("repeat \"" + in + "\" \"" + repeated + "\" --plugin \"" + plugin + "\""),
+            kExitResult);
+  EXPECT_FALSE(fileExists(repeated));
+  EXPECT_EQ(text(readWholeFile(preferences)), "LastCollection: Zweite\r\n");
+}
+
 }  // namespace

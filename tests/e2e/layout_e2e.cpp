@@ -22,6 +22,19 @@ class Layout : public ::testing::Test {
   std::string in, out;
 };
 
+// Collections "Sammlung 00" .. of one pattern each, in the web colour of
+// their number.
+bool makeNumberedCollections(const PluginCopy& plugin, int count) {
+  makeCollectionsFolder(plugin);
+  for (int i = 0; i < count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "\\Sammlung %02d.col", i);
+    if (!writeCollectionFile(collectionsFolder(plugin) + name, {plainPattern("Muster", 2, i)}))
+      return false;
+  }
+  return true;
+}
+
 bool sameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -82,13 +95,7 @@ TEST_F(Layout, DoubleClickExpandsACollapsedDialogAndRenamesInAnExpandedOne) {
 
 // The opened list shows up to 15 items: 40 collections give 44 items.
 TEST_F(Layout, DropDownsOpenUpToFifteenItemsHigh) {
-  makeCollectionsFolder(plugin);
-  for (int i = 0; i < 40; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "\\Sammlung %02d.col", i);
-    ASSERT_TRUE(
-        writeCollectionFile(collectionsFolder(plugin) + name, {plainPattern("Muster", 2, i)}));
-  }
+  ASSERT_TRUE(makeNumberedCollections(plugin, 40));
   runDialog(plugin, in, out, [&](HWND dialog) {
     EXPECT_EQ(readCombo(dialog, IDC_COLLECTION_COMBO).items.size(), 44u);
     EXPECT_EQ(droppedVisibleItems(dialog, IDC_COLLECTION_COMBO), 15);
@@ -107,6 +114,25 @@ TEST_F(Layout, DropDownsOpenUpToFifteenItemsHigh) {
   EXPECT_EQ(imagePixel(image, 0, 0), webColor(39));
 }
 
+// Choices in a row: one made with the keys (its item out of the opened
+// list's view) leaves the pointer on the drop-down, and the next choice's
+// click there must open the list again, not make a double click.
+TEST_F(Layout, DropDownChoicesInARowAlsoAfterOneMadeWithTheKeys) {
+  ASSERT_TRUE(makeNumberedCollections(plugin, 12));
+  runDialog(plugin, in, out, [&](HWND dialog) {
+    ASSERT_EQ(readCombo(dialog, IDC_COLLECTION_COMBO).items.size(), 16u);
+    for (int item : {5, 0, 12, 3}) {  // 12: the separator, which changes nothing
+      ASSERT_TRUE(chooseComboItem(dialog, IDC_COLLECTION_COMBO, item)) << "item " << item;
+      settle(dialog);
+      settle(dialog);
+    }
+    EXPECT_TRUE(clickControl(dialog, IDOK));
+  });
+  Image image;
+  ASSERT_TRUE(readImage(out, image));
+  EXPECT_EQ(imagePixel(image, 0, 0), webColor(3));
+}
+
 // The collection drop-down's list has a vertical scroll bar, the colour
 // table's has none (it holds few items).
 TEST_F(Layout, OnlyTheCollectionDropDownScrolls) {
@@ -117,9 +143,9 @@ TEST_F(Layout, OnlyTheCollectionDropDownScrolls) {
       COMBOBOXINFO info = {};
       info.cbSize = sizeof info;
       ASSERT_TRUE(GetComboBoxInfo(combo, &info));
-      const bool scrolls = ((GetWindowLongA(combo, GWL_STYLE) |
-                             GetWindowLongA(info.hwndList, GWL_STYLE)) &
-                            WS_VSCROLL) != 0;
+      const bool scrolls =
+          ((GetWindowLongA(combo, GWL_STYLE) | GetWindowLongA(info.hwndList, GWL_STYLE)) &
+           WS_VSCROLL) != 0;
       EXPECT_EQ(scrolls, c.second) << "drop-down " << c.first;
     }
     EXPECT_TRUE(clickControl(dialog, IDOK));

@@ -17,18 +17,18 @@ TEST(NewUser, StrokeThenFillWritesThePatternIntoImageAndCollection) {
   ListView before = {}, after = {};
   ComboView collections = {};
   const int red = 35;  // web palette (255, 0, 0)
-  const int status = runDialog(
-      plugin, in, out,
-      [&](HWND dialog) {
-        before = readList(dialog, IDC_PATTERN_LIST);
-        collections = readCombo(dialog, IDC_COLLECTION_COMBO);
-        EXPECT_TRUE(clickAt(dialog, paletteCellPoint(dialog, red)));
-        // One stroke over the top row of the 2x2 pattern.
-        EXPECT_TRUE(dragThrough(dialog, {gridCellPoint(dialog, 0, 0), gridCellPoint(dialog, 1, 0)}));
-        after = readList(dialog, IDC_PATTERN_LIST);
-        EXPECT_TRUE(clickControl(dialog, IDOK));
-      },
-      {"--color", "51,102,153"});
+  const int status = runDialog(plugin, in, out,
+                               [&](HWND dialog) {
+                                 before = readList(dialog, IDC_PATTERN_LIST);
+                                 collections = readCombo(dialog, IDC_COLLECTION_COMBO);
+                                 EXPECT_TRUE(clickAt(dialog, paletteCellPoint(dialog, red)));
+                                 // One stroke over the top row of the 2x2 pattern.
+                                 EXPECT_TRUE(dragThrough(dialog, {gridCellPoint(dialog, 0, 0),
+                                                                  gridCellPoint(dialog, 1, 0)}));
+                                 after = readList(dialog, IDC_PATTERN_LIST);
+                                 EXPECT_TRUE(clickControl(dialog, IDOK));
+                               },
+                               {"--color", "51,102,153"});
   EXPECT_EQ(status, 0);
 
   // The default collection, with the pattern generated for the host colour.
