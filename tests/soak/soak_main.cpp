@@ -286,6 +286,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   soak.input = writeInputImage(soak.plugin.folder, 11, 7, 0x804020);
+  // Ctrl+V takes a bitmap that another program left on the system clipboard
+  // (a test run before this one): the model starts with nothing to paste.
+  if (OpenClipboard(nullptr)) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
   std::printf("soak: %ld actions over %d runs, seed %u, plug-in folder %s\n", actions, runs, seed,
               soak.plugin.folder.c_str());
 
