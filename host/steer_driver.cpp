@@ -477,8 +477,16 @@ bool enterName(HWND nameDialog, const char* text) {
 }
 
 bool pressButton(HWND dialog, int buttonId) {
-  if (!GetDlgItem(dialog, buttonId)) return false;
-  return clickControl(dialog, buttonId);
+  // A click that the window never got (the display's events can arrive late
+  // on a loaded machine) is given again while the window is still there, once
+  // the double-click time is over; a window that is gone took the last one.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (!GetDlgItem(dialog, buttonId)) return attempt > 0;
+    const POINT center = controlCenter(dialog, buttonId);
+    waitOutDoubleClick(center);
+    if (clickAt(dialog, center)) return true;
+  }
+  return false;
 }
 
 bool pressButtonSurely(HWND dialog, int buttonId, int timeoutMs) {
