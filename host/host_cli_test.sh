@@ -109,6 +109,85 @@ expect_fill luminance.raw 13 1 0 0 1 1 expected.raw 0
 raw c_grey.png gray >out.raw
 check "--planes 1 gives the luminance" same_bytes expected.raw out.raw
 
+#--- The whole image filled: the input's pixels are not decoded ------------------
+# Where the header tells the planes, a fill of the whole image starts from a
+# fresh buffer; the files must be byte for byte those of the decoding path
+# (PATCHWERK_HOST_ALWAYS_DECODE), for every kind of input, with and without
+# --planes. Palettes and tRNS chunks are decoded as before.
+"$convert" -size 13x7 -depth 8 rgb:c.raw -colors 5 PNG8:p.png
+"$convert" -size 13x7 -depth 8 rgba:a.raw -colors 5 PNG8:pt.png
+"$convert" -size 13x7 -depth 8 rgb:c.raw -depth 16 PNG48:c16.png
+"$convert" -size 13x7 -depth 8 rgba:a.raw -depth 16 PNG64:a16.png
+"$convert" -size 13x7 -depth 8 rgba:a.raw -define bmp3:alpha=true BMP3:a32.bmp
+python3 - <<'EOF'
+import struct, zlib
+def chunks(path):
+    d, i = open(path, "rb").read(), 8
+    while i < len(d):
+        n, = struct.unpack(">I", d[i:i + 4])
+        yield d[i + 4:i + 8], d[i + 8:i + 8 + n]
+        i += 12 + n
+def write(path, parts):
+    out = b"\x89PNG\r\n\x1a\n"
+    for kind, data in parts:
+        out += struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    open(path, "wb").write(out)
+def scrambled(parts):
+    return [(k, bytes(b ^ 0x5a for b in v) if k == b"IDAT" else v) for k, v in parts]
+# RGB and grey with a tRNS chunk (one colour transparent).
+parts = list(chunks("c.png"))
+write("ct.png", parts[:1] + [(b"tRNS", struct.pack(">HHH", 5, 16, 27))] + parts[1:])
+grey = list(chunks("g.png"))
+write("gt.png", grey[:1] + [(b"tRNS", struct.pack(">H", 3))] + grey[1:])
+# Pixel data that no decoder takes, the chunks otherwise whole.
+for name in ("g", "gt", "c", "ct", "a", "p", "pt", "c16", "a16"):
+    write("scrambled_%s.png" % name, scrambled(chunks(name + ".png")))
+# A header of 32767 x 32767 RGBA pixels (4 GiB), its data a stub.
+write("huge.png", [(b"IHDR", struct.pack(">IIBBBBB", 32767, 32767, 8, 6, 0, 0, 0)),
+                   (b"IDAT", zlib.compress(b"\0" * 64)), (b"IEND", b"")])
+EOF
+check "the 32-bit BMP fixture has 32 bits" [ "$(od -An -tu1 -j28 -N2 a32.bmp | tr -s ' ')" = " 32 0" ]
+for planes in "" 1 3 4; do
+  for in in g.png gt.png c.png ct.png a.png p.png pt.png c16.png a16.png g.bmp c.bmp a32.bmp; do
+    for ext in png bmp; do
+      what="whole fill of $in into .$ext${planes:+ with --planes $planes}"
+      PATCHWERK_HOST_ALWAYS_DECODE=1 host --plugin TestFill.qpf --color 10,20,30 \
+        ${planes:+--planes $planes} run "$in" "decoded.$ext"
+      host --plugin TestFill.qpf --color 10,20,30 ${planes:+--planes $planes} run "$in" "whole.$ext"
+      check "$what: exit 0" status_is 0
+      check "$what: the decoding path's bytes" same_bytes "decoded.$ext" "whole.$ext"
+      rm -f "decoded.$ext" "whole.$ext"
+    done
+  done
+done
+# Which inputs are decoded shows on pixel data that no decoder takes.
+while read -r name status; do
+  host --plugin TestFill.qpf run "scrambled_$name.png" scrambled_out.png
+  check "whole fill of $name.png with unreadable pixel data: exit $status" status_is "$status"
+done <<'EOF'
+g 0
+gt 3
+c 0
+ct 3
+a 0
+p 3
+pt 3
+c16 0
+a16 0
+EOF
+host --plugin TestFill.qpf --area 0,0,7,12 run scrambled_c.png scrambled_out.png
+check "a fill short of one column decodes the pixels" has err "cannot decode scrambled_c.png"
+PATCHWERK_HOST_ALWAYS_DECODE=1 host --plugin TestFill.qpf run scrambled_c.png scrambled_out.png
+check "PATCHWERK_HOST_ALWAYS_DECODE decodes the pixels" has err "cannot decode scrambled_c.png"
+host --plugin TestFill.qpf --area 0,0,40,40 run scrambled_c.png scrambled_out.png
+check "whole fill, an area beyond the image: the fetch is refused" \
+  has out "result: the area reaches outside the image (-30901)"
+host --plugin TestFill.qpf run huge.png huge_out.png
+check "whole fill too large for memory: exit 3" status_is 3
+check "whole fill too large for memory: says why" \
+  has err "cannot read huge.png: not enough memory for an image of 32767x32767"
+check "whole fill too large for memory: no output" absent huge_out.png
+
 #--- The trace, progress and time on a 37 x 17 image ------------------------------
 host --plugin TestFill.qpf --trace t.trace --time run big.png big_out.png
 check "17 rows: exit 0" status_is 0

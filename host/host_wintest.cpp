@@ -475,6 +475,47 @@ TEST(HostImages, SaveAndLoadKeepPlanesAndBytes) {
   }
 }
 
+// An area that covers the image skips the decoding where the header tells
+// the planes (an 8-bit BMP's palette it does not); either way the image has
+// the decoded one's size and planes, and saves what was written into it. An
+// area short of the image gives the decoded pixels.
+TEST(HostImages, CoveredImageLoadsWithoutItsPixels) {
+  std::string error;
+  ASSERT_TRUE(startImageIo(error)) << error;
+  const struct {
+    const char* name;
+    int32_t planes;  // saved, and read back
+  } cases[] = {{"cg.png", 1}, {"cc.png", 3}, {"ca.png", 4}, {"cc.bmp", 3}, {"cg.bmp", 1}};
+  const Rect16 covering = {-1, 0, 3, 7}, partArea = {0, 0, 3, 4};
+  for (const auto& c : cases) {
+    const Image expected = patternImage(c.planes);
+    Image saved = expected;
+    std::string path = tempPath(c.name);
+    ASSERT_TRUE(saveImage(path, saved, error)) << c.name << ": " << error;
+    Image fresh, part;
+    ASSERT_TRUE(loadImage(path, 0, fresh, error, &covering)) << c.name << ": " << error;
+    ASSERT_TRUE(loadImage(path, 0, part, error, &partArea)) << c.name << ": " << error;
+    EXPECT_EQ(fresh.width, 5) << c.name;
+    EXPECT_EQ(fresh.height, 3) << c.name;
+    ASSERT_EQ(fresh.planes, c.planes) << c.name;
+    ASSERT_EQ(part.planes, c.planes) << c.name;
+    const size_t rowBytes = 5 * static_cast<size_t>(c.planes);
+    ASSERT_GE(static_cast<size_t>(fresh.stride()), rowBytes) << c.name;
+    for (int32_t y = 0; y < 3; ++y) {
+      EXPECT_EQ(std::memcmp(part.row(y), expected.row(y), rowBytes), 0) << c.name << " row " << y;
+      std::memcpy(fresh.row(y), expected.row(y), rowBytes);
+    }
+    part = Image();  // closes the file, which is written again
+    ASSERT_TRUE(saveImage(path, fresh, error)) << c.name << ": " << error;
+    Image read;
+    ASSERT_TRUE(loadImage(path, 0, read, error)) << c.name << ": " << error;
+    for (int32_t y = 0; y < 3; ++y)
+      EXPECT_EQ(std::memcmp(read.row(y), expected.row(y), rowBytes), 0) << c.name << " row " << y;
+    read = Image();
+    DeleteFileW(widen(path).c_str());
+  }
+}
+
 TEST(HostImages, PlaneOverrideConverts) {
   std::string error;
   ASSERT_TRUE(startImageIo(error)) << error;

@@ -233,11 +233,13 @@ std::string systemErrorText(DWORD code) {
 
 //--- Decoding ----------------------------------------------------------------
 
-// What a file's header says about its size, read before GDI+ decodes it, so
-// that an image too large to decode is told as such.
+// What a file's header says, read before GDI+ decodes it: the size, so that
+// an image too large to decode is told as such, and the planes a decode
+// would give where the header alone decides them.
 struct HeaderFacts {
   bool known = false;
   uint64_t width = 0, height = 0, bitsPerPixel = 0;
+  int32_t planes = 0;  // 0: only decoding tells
 };
 
 uint32_t littleEndian(const uint8_t* p, int bytes) {
@@ -250,16 +252,61 @@ uint32_t bigEndian32(const uint8_t* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }
 
+bool readAt(HANDLE file, uint64_t at, uint8_t* bytes, DWORD count) {
+  LARGE_INTEGER to;
+  to.QuadPart = static_cast<LONGLONG>(at);
+  DWORD got = 0;
+  return SetFilePointerEx(file, to, nullptr, FILE_BEGIN) &&
+         ReadFile(file, bytes, count, &got, nullptr) && got == count;
+}
+
+uint64_t fileSize(HANDLE file) {
+  LARGE_INTEGER size = {};
+  return GetFileSizeEx(file, &size) ? static_cast<uint64_t>(size.QuadPart) : 0;
+}
+
+// The planes of a PNG of these forms, as GDI+ under Wine decodes them: grey
+// 8 and 16 bits gives 1, RGB 8 bits 3, RGB 16 bits and RGBA 4. Palettes, grey
+// with alpha, other depths, interlacing and a tRNS chunk (which may give
+// transparency) are left to the decoder, and so is a file that does not end
+// in IEND (cut short: the decoder tells it).
+int32_t pngPlanes(HANDLE file, const uint8_t* h) {
+  const uint8_t depth = h[24], type = h[25], interlace = h[28];
+  if (interlace != 0 || (depth != 8 && depth != 16)) return 0;
+  const int32_t planes = type == 0 ? 1 : type == 2 ? (depth == 8 ? 3 : 4) : type == 6 ? 4 : 0;
+  if (planes == 0) return 0;
+  uint8_t chunk[12];
+  for (uint64_t at = 33;; at += 12 + uint64_t{bigEndian32(chunk)}) {
+    if (!readAt(file, at, chunk, 8) || std::memcmp(chunk + 4, "tRNS", 4) == 0) return 0;
+    if (std::memcmp(chunk + 4, "IDAT", 4) == 0) break;
+  }
+  static const uint8_t kIend[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+  const uint64_t size = fileSize(file);
+  if (size < sizeof kIend || !readAt(file, size - sizeof kIend, chunk, sizeof kIend)) return 0;
+  return std::memcmp(chunk, kIend, sizeof kIend) == 0 ? planes : 0;
+}
+
+// An uncompressed bottom-up 24- or 32-bit BMP with the usual 40-byte header gives 3
+// planes (GDI+ under Wine reads no alpha from it) when the file holds all its
+// rows; any other is left to the decoder.
+int32_t bmpPlanes(HANDLE file, const uint8_t* h, const HeaderFacts& facts) {
+  const uint64_t bits = facts.bitsPerPixel;
+  if (littleEndian(h + 14, 4) != 40 || littleEndian(h + 30, 4) != 0 || (bits != 24 && bits != 32) ||
+      static_cast<int32_t>(littleEndian(h + 22, 4)) <= 0)
+    return 0;
+  const uint64_t rowBytes = (facts.width * bits + 31) / 32 * 4;
+  return fileSize(file) >= littleEndian(h + 10, 4) + rowBytes * facts.height ? 3 : 0;
+}
+
 HeaderFacts headerFacts(HANDLE file) {
-  uint8_t h[32] = {};
+  uint8_t h[34] = {};
   DWORD got = 0;
   HeaderFacts facts;
   if (!ReadFile(file, h, sizeof h, &got, nullptr)) return facts;
-  LARGE_INTEGER zero = {};
-  SetFilePointerEx(file, zero, nullptr, FILE_BEGIN);
   static const uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (got >= 26 && std::memcmp(h, kPng, 8) == 0 && std::memcmp(h + 12, "IHDR", 4) == 0) {
     facts = {true, bigEndian32(h + 16), bigEndian32(h + 20), uint64_t{h[24]} * 4};
+    facts.planes = pngPlanes(file, h);
   } else if (got >= 26 && h[0] == 'B' && h[1] == 'M') {
     if (littleEndian(h + 14, 4) == 12) {
       facts = {true, littleEndian(h + 18, 2), littleEndian(h + 20, 2), littleEndian(h + 24, 2)};
@@ -268,8 +315,11 @@ HeaderFacts headerFacts(HANDLE file) {
       uint64_t rows =
           height < 0 ? uint64_t{0} - static_cast<int64_t>(height) : static_cast<uint64_t>(height);
       facts = {true, littleEndian(h + 18, 4), rows, littleEndian(h + 28, 2)};
+      if (got >= 34) facts.planes = bmpPlanes(file, h, facts);
     }
   }
+  LARGE_INTEGER zero = {};
+  SetFilePointerEx(file, zero, nullptr, FILE_BEGIN);
   return facts;
 }
 
@@ -459,6 +509,35 @@ bool loadDecoded(const std::string& path, DecodedBitmap& decoded, int32_t planes
   });
 }
 
+// An image whose pixels the caller overwrites before it reads them: none are
+// decoded. 3 and 4 planes live in a new GDI+ bitmap of the format they are
+// saved in, borrowed as a decoded 24- or 32-bit file's are.
+bool freshImage(int32_t w, int32_t h, int32_t planes, ::Image& image,
+                std::shared_ptr<DecodedBitmap>& fresh) {
+  image.width = w;
+  image.height = h;
+  image.planes = planes;
+  if (planes == 3 || planes == 4) {
+    const PixelFormat format = planes == 3 ? PixelFormat24bppRGB : PixelFormat32bppARGB;
+    fresh.reset(new (std::nothrow) DecodedBitmap);
+    if (!fresh || GdipCreateBitmapFromScan0(w, h, 0, format, nullptr, &fresh->bitmap) != Ok)
+      return false;
+    GpRect rect = {0, 0, w, h};
+    fresh->locked = GdipBitmapLockBits(fresh->bitmap, &rect, ImageLockModeRead | ImageLockModeWrite,
+                                       format, &fresh->data) == Ok;
+    if (!fresh->locked || fresh->data.Stride <= 0) return false;
+    image.borrowed = static_cast<uint8_t*>(fresh->data.Scan0);
+    image.borrowedStride = fresh->data.Stride;
+    return true;
+  }
+  try {
+    image.pixels.resize(static_cast<size_t>(image.stride()) * static_cast<size_t>(h));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool startImageIo(std::string& error) {
@@ -472,7 +551,8 @@ bool startImageIo(std::string& error) {
   return true;
 }
 
-bool loadImage(const std::string& path, int32_t planes, ::Image& image, std::string& error) {
+bool loadImage(const std::string& path, int32_t planes, ::Image& image, std::string& error,
+               const Rect16* overwritten) {
   image = ::Image();
   HANDLE file =
       CreateFileW(longPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
@@ -492,6 +572,21 @@ bool loadImage(const std::string& path, int32_t planes, ::Image& image, std::str
   }
   const std::string noMemory =
       "cannot read " + path + ": " + memoryText(header.width, header.height);
+  const Rect16* a = overwritten;
+  if (a && header.planes != 0 && a->top <= 0 && a->left <= 0 &&
+      int64_t{a->bottom} >= static_cast<int64_t>(header.height) &&
+      int64_t{a->right} >= static_cast<int64_t>(header.width)) {
+    CloseHandle(file);
+    std::shared_ptr<DecodedBitmap> fresh;
+    if (!freshImage(static_cast<int32_t>(header.width), static_cast<int32_t>(header.height),
+                    planes ? planes : header.planes, image, fresh)) {
+      image = ::Image();
+      error = noMemory;
+      return false;
+    }
+    image.decoded = std::move(fresh);
+    return true;
+  }
   std::shared_ptr<DecodedBitmap> decoded(new (std::nothrow) DecodedBitmap);
   if (decoded) decoded->stream = FileStream::open(file);
   if (!decoded || !decoded->stream) {

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "support/rect16.h"
+
 struct DecodedBitmap;  // a decoded file, locked while an image borrows its pixels
 
 struct Image {
@@ -48,7 +50,12 @@ constexpr int32_t kMaxImageEdge = 32767;
 bool startImageIo(std::string& error);
 
 // planes: 0 for the count the file gives, or 1..kMaxPlanes to convert.
-bool loadImage(const std::string& path, int32_t planes, Image& image, std::string& error);
+// overwritten: the area whose every plane the caller writes before anything
+// reads the pixels or saves them; nullptr when they are read. When it covers
+// the image and the file's header alone tells the planes a decode would give,
+// no pixel is decoded and the image's bytes start undefined.
+bool loadImage(const std::string& path, int32_t planes, Image& image, std::string& error,
+               const Rect16* overwritten = nullptr);
 
 // The encoder is chosen by the extension of path: ".png" or ".bmp". The file
 // is written beside path under a name of its own and then takes path's

@@ -93,11 +93,23 @@ int16_t callWithDialog(HostSession& session, HostRecord& record, int16_t selecto
   return result;
 }
 
+// The filter area, which the plug-in overwrites in every plane before the
+// image is saved; a run that stops or fails saves nothing. So when it covers
+// the image, the input's pixels are not decoded. PATCHWERK_HOST_ALWAYS_DECODE
+// in the environment decodes them anyway (the tests compare both ways).
+const Rect16* overwrittenArea(const HostOptions& options, Rect16& whole) {
+  if (GetEnvironmentVariableA("PATCHWERK_HOST_ALWAYS_DECODE", nullptr, 0) > 0) return nullptr;
+  whole = {0, 0, kMaxImageEdge, kMaxImageEdge};
+  return options.hasArea ? &options.area : &whole;
+}
+
 int runPair(HostSession& session, const HostOptions& options, const ImagePair& pair,
             bool withDialog) {
   Image image;
   std::string error;
-  if (!loadImage(pair.input, options.planes, image, error)) return failure(error);
+  Rect16 whole;
+  if (!loadImage(pair.input, options.planes, image, error, overwrittenArea(options, whole)))
+    return failure(error);
   HostRecord record;
   fillHostRecord(record, session.services, options, &image, session.parameterHandle,
                  &session.windowInfo);
