@@ -266,16 +266,18 @@ uint64_t fileSize(HANDLE file) {
 }
 
 // The planes of a PNG of these forms, as GDI+ under Wine decodes them: grey
-// 8 and 16 bits gives 1, RGB 8 bits 3, RGB 16 bits and RGBA 4. Palettes, grey
-// with alpha, other depths, interlacing and a tRNS chunk (which may give
-// transparency) are left to the decoder, and so is a file that does not end
-// in IEND (cut short: the decoder tells it).
+// 8 and 16 bits gives 1, RGB 8 bits 3, RGB 16 bits and RGBA 4. Palettes (their
+// colours decide), grey with alpha, other depths, interlacing and a tRNS
+// chunk (which may give transparency) are left to the decoder, and so is a
+// file that does not end in IEND (cut short: the decoder tells it).
 int32_t pngPlanes(HANDLE file, const uint8_t* h) {
   const uint8_t depth = h[24], type = h[25], interlace = h[28];
-  if (interlace != 0 || (depth != 8 && depth != 16)) return 0;
+  if (bigEndian32(h + 8) != 13 || h[26] != 0 || h[27] != 0 || interlace != 0 ||
+      (depth != 8 && depth != 16))
+    return 0;
   const int32_t planes = type == 0 ? 1 : type == 2 ? (depth == 8 ? 3 : 4) : type == 6 ? 4 : 0;
   if (planes == 0) return 0;
-  uint8_t chunk[12];
+  uint8_t chunk[12];  // tRNS comes before the first IDAT
   for (uint64_t at = 33;; at += 12 + uint64_t{bigEndian32(chunk)}) {
     if (!readAt(file, at, chunk, 8) || std::memcmp(chunk + 4, "tRNS", 4) == 0) return 0;
     if (std::memcmp(chunk + 4, "IDAT", 4) == 0) break;
@@ -286,9 +288,9 @@ int32_t pngPlanes(HANDLE file, const uint8_t* h) {
   return std::memcmp(chunk, kIend, sizeof kIend) == 0 ? planes : 0;
 }
 
-// An uncompressed bottom-up 24- or 32-bit BMP with the usual 40-byte header gives 3
-// planes (GDI+ under Wine reads no alpha from it) when the file holds all its
-// rows; any other is left to the decoder.
+// An uncompressed bottom-up BMP of 24 or 32 bits with the usual 40-byte
+// header gives 3 planes (GDI+ under Wine reads no alpha from it) when the
+// file holds all its rows; any other is left to the decoder.
 int32_t bmpPlanes(HANDLE file, const uint8_t* h, const HeaderFacts& facts) {
   const uint64_t bits = facts.bitsPerPixel;
   if (littleEndian(h + 14, 4) != 40 || littleEndian(h + 30, 4) != 0 || (bits != 24 && bits != 32) ||
