@@ -48,3 +48,5 @@ add_subdirectory(tools/patterns)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME levels COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check_levels.py
   ${CMAKE_SOURCE_DIR})
+# Every C and C++ file as clang-format writes it.
+add_test(NAME format COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/check_format.sh)

@@ -61,13 +61,13 @@ int16_t PATCHWERK_CALL serviceFetchAreas() {
   } else {
     code = checkOutputArea(a, width, height);
     if (code != 0) {
-      s.refusal = "fetchAreas refused the area " + std::to_string(a.top) + "," +
-                  std::to_string(a.left) + "," + std::to_string(a.bottom) + "," +
-                  std::to_string(a.right) + (code == kAreaEmpty ? ": it is empty" : "") +
-                  (code == kAreaOutside ? ": it reaches outside the image of " +
-                                              std::to_string(width) + " x " +
-                                              std::to_string(height) + " pixels"
-                                        : "");
+      s.refusal =
+          "fetchAreas refused the area " + std::to_string(a.top) + "," + std::to_string(a.left) +
+          "," + std::to_string(a.bottom) + "," + std::to_string(a.right) +
+          (code == kAreaEmpty ? ": it is empty" : "") +
+          (code == kAreaOutside ? ": it reaches outside the image of " + std::to_string(width) +
+                                      " x " + std::to_string(height) + " pixels"
+                                : "");
     }
   }
   if (code == 0) {

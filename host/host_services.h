@@ -36,17 +36,17 @@ struct WindowInfo {
 
 struct HostServiceState {
   HostRecord* record = nullptr;
-  Image* image = nullptr;       // the buffer fetchAreas hands out; nullptr: none
-  FILE* trace = nullptr;        // --trace, or nullptr
-  int32_t stopAfter = -1;       // testAbort says stop from call stopAfter + 1 on
-  int32_t failFetchCall = 0;    // the fetchAreas call that returns failFetchCode
+  Image* image = nullptr;     // the buffer fetchAreas hands out; nullptr: none
+  FILE* trace = nullptr;      // --trace, or nullptr
+  int32_t stopAfter = -1;     // testAbort says stop from call stopAfter + 1 on
+  int32_t failFetchCall = 0;  // the fetchAreas call that returns failFetchCode
   int16_t failFetchCode = 0;
-  int32_t testAbortCalls = 0;   // counted over the whole process
+  int32_t testAbortCalls = 0;  // counted over the whole process
   int32_t fetchCalls = 0;
-  bool progressBar = false;     // draw progress on stderr
-  bool progressShown = false;   // a bar line is open
-  HWND owner = nullptr;         // for the colour picker when no window is active
-  std::string refusal;          // why the last fetchAreas was refused, or ""
+  bool progressBar = false;    // draw progress on stderr
+  bool progressShown = false;  // a bar line is open
+  HWND owner = nullptr;        // for the colour picker when no window is active
+  std::string refusal;         // why the last fetchAreas was refused, or ""
 };
 
 // Whether outputArea may be handed out of an image of this size: 0, kAreaEmpty

@@ -28,19 +28,19 @@ struct ImagePair {
 struct HostOptions {
   HostCommand command = HostCommand::None;
   std::vector<ImagePair> pairs;
-  std::string pluginPath;       // --plugin; empty: Patchwerk.qpf beside the host
-  bool hasArea = false;         // --area T,L,B,R (not empty); without it the whole image
+  std::string pluginPath;  // --plugin; empty: Patchwerk.qpf beside the host
+  bool hasArea = false;    // --area T,L,B,R (not empty); without it the whole image
   Rect16 area = {0, 0, 0, 0};
-  int32_t planes = 0;           // --planes N; 0: from the image
-  uint8_t color[3] = {0, 0, 0}; // --color R,G,B: the host colour
-  std::string tracePath;        // --trace FILE
-  int32_t stopAfter = -1;       // --stop-after N: stop before strip N+1; -1 never
-  int32_t failFetchCall = 0;    // --fail-fetch N,CODE: the N-th fetchAreas gives CODE
+  int32_t planes = 0;            // --planes N; 0: from the image
+  uint8_t color[3] = {0, 0, 0};  // --color R,G,B: the host colour
+  std::string tracePath;         // --trace FILE
+  int32_t stopAfter = -1;        // --stop-after N: stop before strip N+1; -1 never
+  int32_t failFetchCall = 0;     // --fail-fetch N,CODE: the N-th fetchAreas gives CODE
   int16_t failFetchCode = 0;
-  bool time = false;            // --time
-  bool resource = false;        // about --resource: the descriptive resource, no dialog
+  bool time = false;                      // --time
+  bool resource = false;                  // about --resource: the descriptive resource, no dialog
   std::vector<DisplayPath> displayPaths;  // --display-path TRANSLATED|SHOWN, any number
-  DialogOptions dialog;         // the dialog driver's own options
+  DialogOptions dialog;                   // the dialog driver's own options
 };
 
 // The plane counts the host accepts with --planes. Beyond the four that an

@@ -31,7 +31,7 @@ struct HostSession {
   uint32_t parameterHandle = 0;  // its ParameterBlock, kept for the process
   WindowInfo windowInfo = {nullptr};
   HostServiceState services;
-  double filterSeconds = 0;      // prepare, start and finish calls alone
+  double filterSeconds = 0;  // prepare, start and finish calls alone
 };
 
 // Calls the entry point once, traces it, and keeps what the plug-in left in

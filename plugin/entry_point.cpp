@@ -1,13 +1,14 @@
 // ENTRYPOINT: the host calls it once per phase of a filter run. The
 // InstanceBlock lives in the host's data slot; every call works on a copy of
 // it (the dialog too) that goes back into the slot at the end.
+#include "plugin/entry_point.h"
+
 #include <windows.h>
 
 #include <initializer_list>
 
 #include "dialog/about_box.h"
 #include "dialog/main_dialog.h"
-#include "plugin/entry_point.h"
 #include "shell/host_record.h"
 #include "shell/preferences.h"
 #include "shell/win32/chosen_pattern.h"

@@ -17,7 +17,7 @@ set -euo pipefail
 run_pkgs=(cmake ninja-build g++-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb xauth
   g++ libpng-dev libstb-dev)
 test_pkgs=(g++ googletest libgtest-dev libgmock-dev libbenchmark-dev imagemagick clang
-  libclang-rt-14-dev llvm python3 libvips-tools)
+  libclang-rt-14-dev llvm python3 libvips-tools clang-format)
 
 case "${1:-test}" in
   run) need_pkgs=("${run_pkgs[@]}") ;;

@@ -128,8 +128,8 @@ void chooseItem(SoakRun& s, int combo, int index, const char* what) {
   const std::string before = describeDropDown(s.dialog, combo);
   if (!chooseComboItem(s.dialog, combo, index))
     fail(std::string("the dialog did not take the input: ") + what + " (item " +
-         std::to_string(index) + "); before: " + before + "; after: " +
-         describeDropDown(s.dialog, combo) + "; windows: " + describeWindows());
+         std::to_string(index) + "); before: " + before +
+         "; after: " + describeDropDown(s.dialog, combo) + "; windows: " + describeWindows());
   Sleep(150);
   need(settle(s.dialog), what);
 }
