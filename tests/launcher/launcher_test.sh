@@ -12,17 +12,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d /tmp/patchwerk-launcher-test-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 convert=/usr/bin/convert
-failures=0
-check() {  # description, command...
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok: $what"
-  else
-    echo "FAILED: $what" >&2
-    failures=$((failures + 1))
-  fi
-}
+. "$root/host/cli_test_lib.sh"  # check
 contains() { grep -qF -- "$2" "$1"; }
 lines_of() { grep -c '' "$1"; }
 same_pixels() {  # two images
@@ -178,8 +168,8 @@ for ((waited = 0; waited < 30; waited++)); do
 done
 check "once idle they end by themselves (in ${waited} s)" [ "$(alive)" = 0 ]
 
-if [ $failures -gt 0 ]; then
-  echo "launcher_test: $failures failed" >&2
+if [ $failed -gt 0 ]; then
+  echo "launcher_test: $failed failed" >&2
   exit 1
 fi
 echo "launcher_test: all passed"

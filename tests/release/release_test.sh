@@ -12,17 +12,7 @@ build=$1 version=$2 host=$3
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d /tmp/patchwerk-release-test-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-failures=0
-check() {  # description, command...
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok: $what"
-  else
-    echo "FAILED: $what" >&2
-    failures=$((failures + 1))
-  fi
-}
+. "$root/host/cli_test_lib.sh"  # check
 
 name=Patchwerk-$version-win32
 (cd "$work" && cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1)
@@ -75,8 +65,8 @@ same() {
 check "its fill is the README's picture, pixel for pixel" same
 check "it made its collection beside itself" [ -f "$alone/Patchwerk -Sammlungen/Sammlung.col" ]
 
-if [ $failures -gt 0 ]; then
-  echo "release_test: $failures failed" >&2
+if [ $failed -gt 0 ]; then
+  echo "release_test: $failed failed" >&2
   exit 1
 fi
 echo "release_test: all passed"
