@@ -320,3 +320,5 @@ if __name__ == "__main__":
     write("palette_paintnet", paintnet_files())
     write("palette_png", png_files())
     write("palette_bmp", bmp_files())
+    # The same bitmaps as packed DIBs: the file without its first 14 bytes.
+    write("dib", {name: data[14:] for name, data in bmp_files().items() if len(data) > 14})
