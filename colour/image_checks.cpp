@@ -45,24 +45,31 @@ int64_t strideOf(const BmpHeader& header, int32_t width) {
 }
 
 // The rows from the top up to the first pixel whose index has no palette
-// entry in the file (the entries lie between the header and the pixels).
+// entry in the file (the entries lie between the header and the pixels),
+// their pixels coloured from those entries: a codec may take colours from a
+// table of its own (stb_image reads no palette of an old core header).
 // Compressed indices are not followed: such a file needs a whole palette.
-int32_t rowsWithTheirColours(const BmpHeader& header, const uint8_t* bytes, int32_t width,
-                             int32_t height, int32_t rows) {
+int32_t rowsWithTheirColours(const BmpHeader& header, const uint8_t* bytes, DecodedImage& image,
+                             int32_t rows) {
   const uint64_t entry = header.headerSize == 12 ? 3 : 4;
   const uint64_t first = 14 + static_cast<uint64_t>(header.headerSize);
   const uint64_t entries = header.offset > first ? (header.offset - first) / entry : 0;
-  if (entries >= (1u << header.bits)) return rows;
-  if (header.compression != 0) return 0;
+  if (header.compression != 0) return entries >= (1u << header.bits) ? rows : 0;
+  const int32_t width = image.width;
   const int64_t stride = strideOf(header, width);
   for (int32_t y = 0; y < rows; ++y) {
-    const int32_t fileRow = header.topDown ? y : height - 1 - y;
+    const int32_t fileRow = header.topDown ? y : image.height - 1 - y;
     const uint8_t* row = bytes + header.offset + stride * fileRow;
-    for (int32_t x = 0; x < width; ++x) {
+    uint8_t* out = image.rgb + 3 * static_cast<size_t>(width) * y;
+    for (int32_t x = 0; x < width; ++x, out += 3) {
       const uint32_t bit = static_cast<uint32_t>(x) * header.bits;
       const uint32_t index =
           (row[bit / 8] >> (8 - header.bits - bit % 8)) & ((1u << header.bits) - 1);
       if (index >= entries) return y;
+      const uint8_t* bgr = bytes + first + entry * index;
+      out[0] = bgr[2];
+      out[1] = bgr[1];
+      out[2] = bgr[0];
     }
   }
   return rows;
@@ -180,7 +187,7 @@ bool keepRowsOfTheFile(const uint8_t* bytes, int32_t size, DecodedImage& image) 
   int32_t rows = bmpRowsInFile(bytes, size, image.width, image.height);
   if (rows > image.rows) rows = image.rows;
   if (rows > 0 && header.bits > 0 && header.bits <= 8 && (header.bits & (header.bits - 1)) == 0)
-    rows = rowsWithTheirColours(header, bytes, image.width, image.height, rows);
+    rows = rowsWithTheirColours(header, bytes, image, rows);
   if (rows == 0) {
     freeDecodedImage(image);
     return false;

@@ -93,8 +93,8 @@ bool decodePng(const uint8_t* bytes, int32_t size, DecodedImage& image) {
 bool decodeBmp(const uint8_t* bytes, int32_t size, DecodedImage& image) {
   int w = 0, h = 0, components = 0;
   if (!stbi_info_from_memory(bytes, size, &w, &h, &components)) return false;
-  // stb_image's info keeps the sign of a top-down file's height; the header
-  // check has refused INT_MIN, which has no positive counterpart.
+  // stb_image's info keeps the sign of a top-down file's height (INT_MIN,
+  // which has no positive one, the header check has refused).
   if (h < 0 && h != INT_MIN) h = -h;
   if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMaxDecodedPixels) return false;
   const int32_t rows = bmpRowsInFile(bytes, size, w, h);
