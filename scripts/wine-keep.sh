@@ -163,10 +163,11 @@ keep_wait_gone() {
 # A dead server leaves programs that would wait for it for ever; the slot's
 # next start is then a fresh one.
 keep_end_programs() {
-  local pid exe
+  local pid exe ended=()
   while read -r pid exe; do
-    kill -KILL "$pid" 2>/dev/null
+    kill -KILL "$pid" 2>/dev/null && ended+=("$pid")
   done < <(keep_wine_processes)
+  for pid in "${ended[@]}"; do keep_wait_gone "$pid"; done
   rm -f "$keep_slot/display"
 }
 

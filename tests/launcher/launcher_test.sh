@@ -90,6 +90,24 @@ run a.png b.png
 run a.png b.png --collection Sammlung --select Muster
 --plugin-dir /tmp/x run a.png b.png c.png d.bmp
 EOF
+# Inputs that are no regular files and paths Wine cannot open: status 3 and
+# one line that says which, before anything is built or started.
+mkfifo "$work/fifo.png"
+ln -s /dev/zero "$work/zero.png"
+while IFS='|' read -r path mentions; do
+  in_bare "$work/out" "$work/err" run "$path" "$work/x.png" --accept
+  status=$?
+  check "input ${path@Q}: status 3 (status $status)" [ $status = 3 ]
+  check "input ${path@Q}: one line saying '$mentions'" \
+    bash -c '[ "$(grep -c "" "$1")" = 1 ] && grep -qF -- "$2" "$1"' _ "$work/err" "$mentions"
+done <<EOF
+$work/fifo.png|$work/fifo.png: not a regular file
+$work/zero.png|$work/zero.png: not a regular file
+/dev/zero|/dev/zero: not a regular file
+$work/a*b.png|Windows paths hold no
+$work/a<b.png|Windows paths hold no
+EOF
+
 nothing_made() { [ ! -e "$bare/build" ] && [ ! -e "$work/home/.local" ]; }
 check "nothing was built or installed for help, version and refusals" nothing_made
 

@@ -1,17 +1,18 @@
 // show: the collections of the plug-in folder with their pattern counts, or
 // one collection's patterns: name, size and the colour of every cell, row by
-// row.
+// row. Names are printed with their control characters escaped.
 #include <cstdio>
 
 #include "patterns/pattern_record.h"
 #include "support/file_io.h"
 #include "tools/patterns/commands.h"
+#include "tools/patterns/text_encoding.h"
 #include "tools/patterns/tool_run.h"
 
 namespace {
 void printPattern(const PatternRecord& record) {
   const int32_t n = record.size;  // 2..8: the reader brings sizes into range
-  std::printf("%s  %dx%d\n", patternName(record.name).c_str(), n, n);
+  std::printf("%s  %dx%d\n", printable(patternName(record.name)).c_str(), n, n);
   for (int32_t y = 0; y < n; ++y) {
     std::printf(" ");
     for (int32_t x = 0; x < n; ++x) {
@@ -36,9 +37,9 @@ int showCommand(const std::string& pluginDir, const std::string* collection) {
     for (const std::string& name : collectionNames(run)) {
       ToolRun one(pluginDir);
       if (openCollection(one, name, error))
-        std::printf("%s  (%d)\n", name.c_str(), one.state->patternCount);
+        std::printf("%s  (%d)\n", printable(name).c_str(), one.state->patternCount);
       else
-        std::printf("%s  (%s)\n", name.c_str(), error.c_str());
+        std::printf("%s  (%s)\n", printable(name).c_str(), printable(error).c_str());
     }
     return EXIT_DONE;
   }

@@ -1,6 +1,7 @@
 #include "tools/patterns/text_encoding.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 // 0x80..0x9F of Windows-1252 (0 where the code page has no character).
@@ -62,6 +63,26 @@ std::string cp1252FromUtf8(const std::string& text) {
     } else {
       out += static_cast<char>(b);  // ASCII, or a byte that is no UTF-8
       i += 1;
+    }
+  }
+  return out;
+}
+
+std::string printable(const std::string& utf8) {
+  std::string out;
+  char code[8];
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    const auto next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
+    if (c < 0x20 || c == 0x7F) {
+      std::snprintf(code, sizeof code, "\\x%02X", c);
+      out += code;
+    } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      std::snprintf(code, sizeof code, "\\u%04X", next);
+      out += code;
+      ++i;
+    } else {
+      out += static_cast<char>(c);
     }
   }
   return out;

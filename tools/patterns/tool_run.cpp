@@ -81,19 +81,6 @@ bool saveCollection(ToolRun& run, std::string& error) {
   return true;
 }
 
-bool readFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  bytes.clear();
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-    bytes.insert(bytes.end(), chunk, chunk + n);
-  const bool ok = !std::ferror(file);
-  std::fclose(file);
-  return ok;
-}
-
 std::string patternName(const uint8_t* pstring) {
   return utf8FromCp1252(std::string(reinterpret_cast<const char*>(pstring + 1), pstring[0]));
 }

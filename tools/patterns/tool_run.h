@@ -29,8 +29,6 @@ std::vector<std::string> collectionNames(const ToolRun& run);
 bool openCollection(ToolRun& run, const std::string& name, std::string& error);
 bool saveCollection(ToolRun& run, std::string& error);
 
-// A whole file; false when it cannot be read.
-bool readFileBytes(const std::string& path, std::vector<uint8_t>& bytes);
 // "the pattern's name" in UTF-8.
 std::string patternName(const uint8_t* pstring);
 
