@@ -582,6 +582,20 @@ bool loadImage(const std::string& path, int32_t planes, ::Image& image, std::str
                 : "cannot read " + path + " (" + systemErrorText(code) + ")";
     return false;
   }
+  // Before the header's facts, whose walk to the first IDAT would meet them.
+  static const uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  uint8_t signature[8] = {};
+  if (readAt(file, 0, signature, 8) && std::memcmp(signature, kPng, 8) == 0 &&
+      !pngChunksFit(file)) {
+    CloseHandle(file);
+    error = "cannot decode " + path + ": more than " + std::to_string(kMaxPngAncillaryChunks) +
+            " ancillary chunks, " + std::to_string(kMaxPngAncillaryBytes >> 20) +
+            " MiB of them or " + std::to_string(kMaxPngChunks) +
+            " chunks in all, which no image needs";
+    return false;
+  }
+  LARGE_INTEGER start = {};
+  SetFilePointerEx(file, start, nullptr, FILE_BEGIN);
   HeaderFacts header = headerFacts(file);
   if (header.known && !edgesFit(header.width, header.height)) {
     CloseHandle(file);
@@ -605,19 +619,6 @@ bool loadImage(const std::string& path, int32_t planes, ::Image& image, std::str
     image.decoded = std::move(fresh);
     return true;
   }
-  static const uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  uint8_t signature[8] = {};
-  if (readAt(file, 0, signature, 8) && std::memcmp(signature, kPng, 8) == 0 &&
-      !pngChunksFit(file)) {
-    CloseHandle(file);
-    error = "cannot decode " + path + ": more than " + std::to_string(kMaxPngAncillaryChunks) +
-            " ancillary chunks, " + std::to_string(kMaxPngAncillaryBytes >> 20) +
-            " MiB of them or " + std::to_string(kMaxPngChunks) +
-            " chunks in all, which no image needs";
-    return false;
-  }
-  LARGE_INTEGER start = {};
-  SetFilePointerEx(file, start, nullptr, FILE_BEGIN);
   std::shared_ptr<DecodedBitmap> decoded(new (std::nothrow) DecodedBitmap);
   if (decoded) decoded->stream = FileStream::open(file);
   if (!decoded || !decoded->stream) {
