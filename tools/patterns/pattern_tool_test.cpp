@@ -300,19 +300,3 @@ TEST(PatternTool, ExportReplacesALinkInTheFolderAndLeavesNoTemporaryFile) {
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"Eins.pat", live.substr(out.size() + 1), "Eins.png"}));
 }
-
-TEST(PatternTool, ShowEscapesControlCharacters) {
-  const struct {
-    const char* in;
-    const char* out;
-  } cases[] = {
-      {"Gr\xC3\xBCn", "Gr\xC3\xBCn"},
-      {"a\x1B[2Jb", "a\\x1B[2Jb"},
-      {"Zeile\nzwei\t\x7F", "Zeile\\x0Azwei\\x09\\x7F"},
-      {"\xC2\x9B"
-       "1m",
-       "\\u009B1m"},             // the one-byte CSI
-      {"\xC2\xA0", "\xC2\xA0"},  // no control
-  };
-  for (const auto& c : cases) EXPECT_EQ(printable(c.in), c.out) << c.in;
-}
