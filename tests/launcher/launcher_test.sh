@@ -197,8 +197,9 @@ check "once idle they end by themselves (in ${waited} s)" [ "$(alive)" = 0 ]
 # A run whose Wine server, host or display is killed while it fills ends
 # with status 3 and a message, no output and no half file; a kill that comes
 # after the host completed leaves a whole output and status 0. Never a hang,
-# never success without the output. The kill waits for the fill to have begun
-# (its trace); a run is tried again until one kill lands inside it.
+# never success without the output. The kill waits for the host's first
+# phase (its trace's first line); a run is tried again until one kill lands
+# inside it.
 convert -size 3000x2000 gradient:red-blue "$work/big.png"
 killed=$work/killed
 mkdir -p "$killed"
@@ -231,7 +232,7 @@ for what in server host display; do
     PATCHWERK_KEEP_DIR=$killed launch "$work/out" "$work/err" --plugin-dir "$plug" \
       run "$work/big.png" "$work/big-out.png" --color 200,120,40 --accept --trace "$work/trace" &
     run=$!
-    until grep -q reportProgress "$work/trace" 2>/dev/null || ! kill -0 $run 2>/dev/null; do
+    until [ -s "$work/trace" ] || ! kill -0 $run 2>/dev/null; do
       sleep 0.05
     done
     victim=$(slot_pid $what)
