@@ -15,7 +15,6 @@
 #include "patterns/pattern_record.h"
 #include "support/memory.h"
 #include "tools/patterns/commands.h"
-#include "tools/patterns/file_access.h"
 #include "tools/patterns/text_encoding.h"
 #include "tools/patterns/tool_run.h"
 
@@ -32,7 +31,10 @@ std::string nameFromPath(const std::string& path) {
 // list (which frees it).
 bool usePalette(ToolRun& run, const std::string& path, std::string& error) {
   std::vector<uint8_t> bytes;
-  if (!readInputFile(path, kMaxInputBytes, bytes, error)) return false;
+  if (!readFileBytes(path, bytes)) {
+    error = "cannot read the palette " + path + " (a regular file of at most 64 MiB)";
+    return false;
+  }
   auto* table = static_cast<ColorTable*>(allocBlock(sizeof(ColorTable)));
   auto* colors = static_cast<uint8_t*>(allocBlock(kPaletteBytes));
   if (!table || !colors) {
@@ -58,7 +60,10 @@ bool usePalette(ToolRun& run, const std::string& path, std::string& error) {
 bool patternFromFile(ToolRun& run, const std::string& path, PatternRecord& record,
                      std::string& error) {
   std::vector<uint8_t> bytes;
-  if (!readInputFile(path, kMaxInputBytes, bytes, error)) return false;
+  if (!readFileBytes(path, bytes)) {
+    error = "cannot read " + path + " (a regular file of at most 64 MiB)";
+    return false;
+  }
   DecodedImage image{};
   if (!decodeImage(bytes.data(), static_cast<int32_t>(bytes.size()), image)) {
     error = path + " is no PNG or BMP image that can be read";

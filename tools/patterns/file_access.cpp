@@ -7,53 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <regex>
-
-bool readInputFile(const std::string& path, int64_t limit, std::vector<uint8_t>& bytes,
-                   std::string& error) {
-  // Not blocking: the open of a FIFO without a writer would wait for one.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    const int code = errno;
-    error = "cannot read " + path + ": " +
-            (code == ENOENT || code == ENOTDIR ? std::string("no such file")
-                                               : std::string(std::strerror(code)));
-    return false;
-  }
-  struct stat facts {};
-  bool ok = fstat(fd, &facts) == 0;
-  if (ok && !S_ISREG(facts.st_mode)) {
-    error = "cannot read " + path + ": not a regular file";
-    ok = false;
-  } else if (ok && facts.st_size > limit) {
-    error = "cannot read " + path + ": larger than " + std::to_string(limit >> 20) + " MiB";
-    ok = false;
-  }
-  bytes.clear();
-  // The size is read again as it grows: no more than the limit comes in.
-  uint8_t chunk[65536];
-  while (ok) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n < 0) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
-        ok = false;
-      }
-      break;
-    }
-    if (static_cast<int64_t>(bytes.size()) + n > limit) {
-      error = "cannot read " + path + ": larger than " + std::to_string(limit >> 20) + " MiB";
-      ok = false;
-      break;
-    }
-    bytes.insert(bytes.end(), chunk, chunk + n);
-  }
-  close(fd);
-  return ok;
-}
 
 bool replaceFile(const std::string& path, const std::string& bytes) {
   static unsigned counter = 0;

@@ -237,25 +237,19 @@ TEST(PatternTool, OnlyRegularFilesUpToTheLimitAreRead) {
   ASSERT_TRUE(writeWholeFile(small, "abc"));
   const struct {
     std::string path;
-    const char* message;  // "" reads
+    bool reads;
   } cases[] = {
-      {folder.file("fehlt.png"), "no such file"},
-      {fifo, "not a regular file"},
-      {"/dev/zero", "not a regular file"},
-      {zero, "not a regular file"},
-      {sparse, "larger than 64 MiB"},
-      {small, ""},
+      {folder.file("fehlt.png"), false},
+      {fifo, false},
+      {"/dev/zero", false},
+      {zero, false},
+      {sparse, false},
+      {small, true},
   };
   for (const auto& c : cases) {
     std::vector<uint8_t> bytes;
-    std::string error;
-    EXPECT_EQ(readInputFile(c.path, kMaxInputBytes, bytes, error), !*c.message) << c.path;
-    if (*c.message) {
-      EXPECT_EQ(error, "cannot read " + c.path + ": " + c.message);
-      EXPECT_TRUE(bytes.empty()) << c.path;
-    } else {
-      EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "abc");
-    }
+    EXPECT_EQ(readFileBytes(c.path, bytes), c.reads) << c.path;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.reads ? "abc" : "") << c.path;
   }
   // import neither waits for a FIFO's writer nor reads /dev/zero for ever,
   // as a tile or as the palette.

@@ -1,5 +1,9 @@
 #include "tools/patterns/tool_run.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -80,6 +84,31 @@ bool addToCollection(ToolRun& run, PatternRecord* records, int32_t count, std::s
       error = "cannot write " + run.shownPath();
       return false;
   }
+}
+
+bool readFileBytes(const std::string& path, std::vector<uint8_t>& bytes, size_t maxBytes) {
+  // Never blocks on a FIFO or reads a device without end.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<uint64_t>(info.st_size) > maxBytes) {
+    close(fd);
+    return false;
+  }
+  bytes.clear();
+  uint8_t chunk[65536];
+  ssize_t n;
+  bool ok = true;
+  while ((n = read(fd, chunk, sizeof chunk)) != 0) {
+    if (n < 0 || bytes.size() + static_cast<size_t>(n) > maxBytes) {
+      ok = false;
+      break;
+    }
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  close(fd);
+  return ok;
 }
 
 std::string patternName(const uint8_t* pstring) {
