@@ -111,3 +111,60 @@ TEST_F(RealSystemClipboard, ThePortReadsTheSizeOfALargeBitmapWithoutItsPixels) {
   h.putFromAnotherProgram(std::vector<uint8_t>(12, 1), 2, 2, "x");
   EXPECT_NE(h.real.clipboardSequence(), before);
 }
+
+namespace {
+// A CF_DIB as a foreign program might put it: a 40-byte header and `extra`
+// bytes behind it.
+void putDib(HWND owner, const BITMAPINFOHEADER& header, size_t extra) {
+  Opened clipboard(owner);
+  ASSERT_TRUE(clipboard.open);
+  ASSERT_TRUE(EmptyClipboard());
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof header + extra);
+  ASSERT_NE(block, nullptr);
+  std::memcpy(GlobalLock(block), &header, sizeof header);
+  GlobalUnlock(block);
+  ASSERT_NE(SetClipboardData(CF_DIB, block), nullptr);
+}
+}  // namespace
+
+TEST_F(RealSystemClipboard, ABitmapShorterThanItsHeaderSaysIsNoBitmap) {
+  struct Case {
+    const char* what;
+    int32_t width, height;
+    WORD bits;
+    DWORD used;  // colour-table entries
+    size_t extra;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"8x8 at 32 bits, no pixels", 8, 8, 32, 0, 0, false},
+      {"8x8 at 24 bits, a row short", 8, 8, 24, 0, 7 * 24, false},
+      {"8x8 at 24 bits, whole", 8, 8, 24, 0, 8 * 24, true},
+      {"top-down 4x4 at 32 bits, whole", 4, -4, 32, 0, 64, true},
+      {"a height of INT_MIN", 2, INT32_MIN, 24, 0, 64, false},
+      {"a colour table past the block", 2, 2, 8, 256, 64, false},
+  };
+  for (const Case& c : cases) {
+    BITMAPINFOHEADER header = topDown32(c.width, 1).bmiHeader;
+    header.biHeight = c.height;
+    header.biBitCount = c.bits;
+    header.biClrUsed = c.used;
+    putDib(h.window.owner, header, c.extra);
+    int32_t width = -1, height = -1;
+    uint8_t rgb[192];
+    char text[64];
+    EXPECT_EQ(h.real.clipboardImage(width, height, rgb, sizeof rgb, text, sizeof text), c.whole)
+        << c.what;
+    if (c.whole) {
+      EXPECT_EQ(width, c.width) << c.what;
+      EXPECT_EQ(height, c.height < 0 ? -c.height : c.height) << c.what;
+    }
+  }
+  // Ctrl+V on the short one makes no pattern of memory behind the block.
+  Session s;
+  addPainted(h.port(), s.state, "Apfel", 3);
+  BITMAPINFOHEADER header = topDown32(8, 8).bmiHeader;
+  putDib(h.window.owner, header, 0);
+  EXPECT_EQ(pasteFromClipboards(h.port(), s.state), 0);
+  EXPECT_EQ(names(s.state), std::vector<std::string>{"Apfel"});
+}

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "colour/image_checks.h"
 #include "dialog/win32_port.h"
 
 namespace {
@@ -48,24 +49,10 @@ bool setData(UINT format, HGLOBAL memory) {
 
 int32_t stride24(int32_t width) { return (3 * width + 3) & ~3; }
 
-// Where the pixels of a packed DIB start: behind its header, its bit masks
-// and its colour table.
-size_t pixelOffset(const BITMAPINFOHEADER& header) {
-  size_t offset = header.biSize;
-  if (header.biSize == sizeof(BITMAPINFOHEADER) && header.biCompression == BI_BITFIELDS)
-    offset += 3 * sizeof(DWORD);
-  if (header.biBitCount <= 8) {
-    const DWORD colours = header.biClrUsed ? header.biClrUsed : 1u << header.biBitCount;
-    offset += colours * sizeof(RGBQUAD);
-  } else {
-    offset += header.biClrUsed * sizeof(RGBQUAD);
-  }
-  return offset;
-}
-
-// The packed DIB's pixels as top-down RGB, converted by GDI.
-bool dibToRgb(const BITMAPINFO* dib, size_t size, int32_t width, int32_t height, uint8_t* rgb) {
-  if (pixelOffset(dib->bmiHeader) > size) return false;
+// The pixels of a packed DIB whose header, colour table and pixels lie
+// within its block (colour/image_checks.h), as top-down RGB, converted by GDI.
+bool dibToRgb(const BITMAPINFO* dib, const DibFacts& facts, uint8_t* rgb) {
+  const int32_t width = facts.width, height = facts.height;
   BITMAPINFO target = {};
   target.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   target.bmiHeader.biWidth = width;
@@ -80,7 +67,7 @@ bool dibToRgb(const BITMAPINFO* dib, size_t size, int32_t width, int32_t height,
   bool done = false;
   if (section && bits) {
     HGDIOBJ old = SelectObject(memory, section);
-    const auto* pixels = reinterpret_cast<const uint8_t*>(dib) + pixelOffset(dib->bmiHeader);
+    const auto* pixels = reinterpret_cast<const uint8_t*>(dib) + facts.pixelOffset;
     done = SetDIBitsToDevice(memory, 0, 0, width, height, 0, 0, 0, height, pixels, dib,
                              DIB_RGB_COLORS) != 0;
     GdiFlush();
@@ -158,14 +145,15 @@ bool Win32Port::clipboardImage(int32_t& width, int32_t& height, uint8_t* rgb, in
   const size_t size = GlobalSize(data);
   const auto* dib = static_cast<const BITMAPINFO*>(GlobalLock(data));
   if (!dib) return false;
+  // A bitmap shorter than its header says is none: its pixels would come
+  // from memory behind the block.
+  DibFacts facts;
   bool found = false;
-  if (size >= sizeof(BITMAPINFOHEADER) && dib->bmiHeader.biSize >= sizeof(BITMAPINFOHEADER)) {
-    width = dib->bmiHeader.biWidth;
-    height = dib->bmiHeader.biHeight < 0 ? -dib->bmiHeader.biHeight : dib->bmiHeader.biHeight;
-    found = true;
-    if (width > 0 && height > 0 && static_cast<int64_t>(3) * width * height <= capacity &&
-        !dibToRgb(dib, size, width, height, rgb))
-      std::memset(rgb, 0, 3 * static_cast<size_t>(width) * height);
+  if (packedDibFits(reinterpret_cast<const uint8_t*>(dib), size, facts) &&
+      facts.headerSize >= sizeof(BITMAPINFOHEADER)) {
+    width = facts.width;
+    height = facts.height;
+    found = static_cast<int64_t>(3) * width * height > capacity || dibToRgb(dib, facts, rgb);
   }
   GlobalUnlock(data);
   if (found && textCapacity > 0) {

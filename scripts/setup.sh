@@ -14,7 +14,7 @@ set -euo pipefail
 
 # g++, libpng and stb_image build the native pattern tool (./patchwerk show,
 # export, import).
-run_pkgs=(cmake ninja-build g++-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb xauth
+run_pkgs=(cmake ninja-build g++-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb xauth x11-utils
   g++ libpng-dev libstb-dev)
 test_pkgs=(g++ googletest libgtest-dev libgmock-dev libbenchmark-dev imagemagick clang
   libclang-rt-14-dev llvm python3 libvips-tools clang-format)

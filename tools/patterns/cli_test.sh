@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # patchwerk-patterns on the command line: help, usage errors (2), file
 # problems (3) with the user's own paths in the messages, show's output, and
-# an export and import through relative paths.
+# an export and import through relative paths, a killed export.
 #
 #   cli_test.sh TOOL
 set -uo pipefail
@@ -113,6 +113,38 @@ PY
 run --plugin-dir plug show Steuer
 check "a control character's name is shown with ?" has out "a?[2J  2x2"
 check "and never raw" bash -c '! grep -q $'"'"'\x1b'"'"' out'
+
+# kill -9 during an export: every tile there is whole (a PNG ends in its IEND
+# chunk), and the next export leaves no temporary file behind.
+python3 - <<'PY'
+import struct
+cells = b"".join(struct.pack(">i", k % 216) + struct.pack("<HHH", 255, 51 * (k % 6), 0) + b"\0\0"
+                 for k in range(64))
+records = b""
+for i in range(400):
+    name = ("Muster %03d" % i).encode()
+    records += (bytes([len(name)]) + name + b"\0" * 32)[:32] + cells + struct.pack(">iii", 0, i + 1, 8)
+open("plug/Patchwerk -Sammlungen/Viele.col", "wb").write(struct.pack(">i", 2) + records)
+PY
+: >out  # emptied before the export starts, which the wait below watches
+"$tool" --plugin-dir plug export Viele viele --scale 64 >out 2>err &
+export_pid=$!
+until [ -s out ] || ! kill -0 $export_pid 2>/dev/null; do sleep 0.01; done
+kill -KILL $export_pid 2>/dev/null
+wait $export_pid 2>/dev/null
+whole_pngs() {
+  python3 - "$@" <<'PY'
+import sys
+iend = bytes.fromhex("0000000049454e44ae426082")
+bad = [f for f in sys.argv[1:] if not open(f, "rb").read().endswith(iend)]
+print("cut:", *bad, file=sys.stderr) if bad else None
+sys.exit(1 if bad else 0)
+PY
+}
+check "a killed export leaves only whole tiles" whole_pngs viele/*.png
+run --plugin-dir plug export Viele viele
+check "the next export" status_is 0
+check "leaves no temporary file" bash -c '! compgen -G "viele/*.tmp" >/dev/null'
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

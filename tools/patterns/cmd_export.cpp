@@ -1,6 +1,8 @@
 // export: every pattern of a collection as an NxN PNG tile (enlarged K times
 // with --scale, for viewing) and as a GIMP pattern (.pat) of NxN pixels. The
-// pixels are the fill's own: the tile is one fill of an NxN area.
+// pixels are the fill's own: the tile is one fill of an NxN area. Each file
+// is written whole or not at all, and a link of that name in DIR is replaced,
+// never followed (tools/patterns/file_access.h).
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include "shell/fill.h"
 #include "support/file_io.h"
 #include "tools/patterns/commands.h"
+#include "tools/patterns/file_access.h"
 #include "tools/patterns/gimp_pattern.h"
 #include "tools/patterns/png_write.h"
 #include "tools/patterns/tool_run.h"
@@ -40,12 +43,6 @@ std::vector<uint8_t> enlarged(const std::vector<uint8_t>& tile, int32_t n, int32
   return out;
 }
 
-bool writeFile(const std::string& path, const std::string& bytes) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && ok;
-}
 }  // namespace
 
 int exportCommand(const std::string& pluginDir, const std::string& collection,
@@ -60,6 +57,7 @@ int exportCommand(const std::string& pluginDir, const std::string& collection,
     std::fprintf(stderr, "patchwerk: cannot make the folder %s\n", folder.c_str());
     return EXIT_FILE;
   }
+  removeLeftovers(folder);
   std::set<std::string> used;
   for (int32_t i = 0; i < run.state->patternCount; ++i) {
     const PatternRecord& record = run.state->patterns[i];
@@ -73,7 +71,7 @@ int exportCommand(const std::string& pluginDir, const std::string& collection,
       std::fprintf(stderr, "patchwerk: cannot write %s.png\n", base.c_str());
       return EXIT_FILE;
     }
-    if (!writeFile(base + ".pat", gimpPatternBytes(name, tile.data(), n, n))) {
+    if (!replaceFile(base + ".pat", gimpPatternBytes(name, tile.data(), n, n))) {
       std::fprintf(stderr, "patchwerk: cannot write %s.pat\n", base.c_str());
       return EXIT_FILE;
     }
