@@ -54,13 +54,12 @@ while read -r result options; do
   rm -f failed_out.png
   # shellcheck disable=SC2086
   host --accept $options run one.png failed_out.png
-  check "$options: result $result" has out "($result)"
+  check "$options: result $result" has err "($result)"
   check "$options: exit 1" status_is 1
   check "$options: no output" absent failed_out.png
 done <<'EOF'
 -128 --stop-after 1
 -7 --fail-fetch 1,-7
--30901 --area 0,0,4,24
 EOF
 
 host --accept --trace about.trace about

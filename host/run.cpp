@@ -9,6 +9,10 @@
 
 namespace {
 
+bool areaInside(const Rect16& a, int32_t width, int32_t height) {
+  return a.top >= 0 && a.left >= 0 && a.bottom <= height && a.right <= width;
+}
+
 double secondsNow() {
   LARGE_INTEGER count, frequency;
   QueryPerformanceCounter(&count);
@@ -35,8 +39,8 @@ int reportResult(HostSession& session, int16_t result, bool dialogShown) {
   context.stopAsked = s.stopAfter >= 0 && s.testAbortCalls > s.stopAfter;
   context.failedOnRequest =
       s.failFetchCall > 0 && s.fetchCalls >= s.failFetchCall && result == s.failFetchCode;
-  std::printf("result: %s\n", resultInWords(result, context).c_str());
-  std::fflush(stdout);
+  // A failure, so on stderr beside the other messages.
+  std::fprintf(stderr, "result: %s\n", resultInWords(result, context).c_str());
   return kExitResult;
 }
 
@@ -110,6 +114,14 @@ int runPair(HostSession& session, const HostOptions& options, const ImagePair& p
   Rect16 whole;
   if (!loadImage(pair.input, options.planes, image, error, overwrittenArea(options, whole)))
     return failure(error);
+  if (options.hasArea && !areaInside(options.area, image.width, image.height)) {
+    const Rect16& a = options.area;
+    printError("--area " + std::to_string(a.top) + "," + std::to_string(a.left) + "," +
+               std::to_string(a.bottom) + "," + std::to_string(a.right) + " reaches outside " +
+               pair.input + ", which is " + std::to_string(image.width) + " x " +
+               std::to_string(image.height) + " pixels (T,L,B,R: top, left, bottom, right)");
+    return kExitUsage;
+  }
   HostRecord record;
   fillHostRecord(record, session.services, options, &image, session.parameterHandle,
                  &session.windowInfo);

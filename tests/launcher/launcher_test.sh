@@ -24,7 +24,7 @@ same_pixels() {  # two images
 bare=$work/bare
 mkdir -p "$bare/host" "$bare/resources" "$bare/scripts" "$work/home"
 cp "$root/patchwerk" "$bare/"
-cp "$root/host/option_list.inc" "$bare/host/"
+cp "$root/host/option_list.inc" "$root/host/command_list.inc" "$bare/host/"
 cp "$root/resources/version.h" "$bare/resources/"
 cp "$root/scripts/"* "$bare/scripts/"
 in_bare() {  # out, err, args...: runs ./patchwerk in the bare tree, 20 s at most

@@ -3,7 +3,9 @@
 // pixels are the fill's own: the tile is one fill of an NxN area.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -16,13 +18,27 @@
 #include "tools/patterns/tool_run.h"
 
 namespace {
-// A file name from a pattern name: no folder separators, not "." or "..",
-// and unique among the files of this export.
+// Names that Windows keeps for its devices, with any extension.
+bool isDeviceName(const std::string& base) {
+  std::string stem = base.substr(0, base.find('.'));
+  for (char& c : stem)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL"};
+  for (const char* d : kDevices)
+    if (stem == d) return true;
+  return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
+         stem[3] >= '1' && stem[3] <= '9';
+}
+
+// A file name from a pattern name that Linux and Windows both take: the
+// characters Windows refuses (and a trailing dot or space) become '_', and
+// it is unique among the files of this export.
 std::string fileBase(const std::string& name, std::set<std::string>& used) {
   std::string base = name;
   for (char& c : base)
-    if (c == '/' || c == 0) c = '_';
-  if (base.empty() || base == "." || base == "..") base = "_" + base;
+    if (static_cast<unsigned char>(c) < 0x20 || std::strchr("<>:\"/\\|?*", c)) c = '_';
+  if (!base.empty() && (base.back() == '.' || base.back() == ' ')) base.back() = '_';
+  if (base.empty() || base == "." || base == ".." || isDeviceName(base)) base = "_" + base;
   std::string unique = base;
   for (int k = 2; used.count(unique); ++k) unique = base + " (" + std::to_string(k) + ")";
   used.insert(unique);
@@ -57,7 +73,8 @@ int exportCommand(const std::string& pluginDir, const std::string& collection,
     return EXIT_FILE;
   }
   if (!isFolder(folder.c_str()) && mkdir(folder.c_str(), 0777) != 0) {
-    std::fprintf(stderr, "patchwerk: cannot make the folder %s\n", folder.c_str());
+    std::fprintf(stderr, "patchwerk: cannot make the folder %s: %s\n", folder.c_str(),
+                 std::strerror(errno));
     return EXIT_FILE;
   }
   std::set<std::string> used;

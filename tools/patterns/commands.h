@@ -9,6 +9,6 @@ int showCommand(const std::string& pluginDir, const std::string* collection);
 int exportCommand(const std::string& pluginDir, const std::string& collection,
                   const std::string& folder, int scale);
 int importCommand(const std::string& pluginDir, const std::string& collection,
-                  const std::vector<std::string>& files, const std::string* palette);
+                  const std::vector<std::string>& files, const std::string* palette, int scale = 1);
 
 #endif

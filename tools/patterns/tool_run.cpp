@@ -51,7 +51,14 @@ bool openCollection(ToolRun& run, const std::string& name, std::string& error) {
       name.find('/') != std::string::npos ||
       !collectionPath(state, fileName.c_str(), "", path, sizeof path) || isFolder(path) ||
       !pathExists(path)) {
-    error = "there is no collection \"" + name + "\" (no file " + shown + ")";
+    const std::vector<std::string> names = collectionNames(run);
+    std::string some;
+    constexpr size_t kShown = 5;
+    for (size_t i = 0; i < names.size() && i < kShown; ++i)
+      some += (i ? ", \"" : "\"") + names[i] + "\"";
+    if (names.size() > kShown) some += " and " + std::to_string(names.size() - kShown) + " more";
+    error = "there is no collection \"" + name + "\" (no file " + shown + "; there are " +
+            (names.empty() ? std::string("none") : some) + ")";
     return false;
   }
   auto* entry = static_cast<CollectionEntry*>(allocBlock(sizeof(CollectionEntry)));
