@@ -105,6 +105,41 @@ status=$?
 check "the README's command fills (status $status: $(head -c 300 "$work/err"))" [ $status = 0 ]
 check "the README's command gives docs/filled.png" same_pixels "$work/filled.png" "$root/docs/filled.png"
 
+# The README's next commands, in its order, leave every earlier pattern as it
+# was: the mix adds an 8x8 pattern and resizes none.
+patterns_of() {  # file: Sammlung's patterns, as show prints them
+  env -u DISPLAY timeout -k 5 120 "$root/patchwerk" --plugin-dir "$plug" show Sammlung >"$1" 2>&1
+}
+kept_and_one_more() {  # before after size: each block of before is in after, and one more of size
+  python3 - "$@" <<'EOF'
+import sys
+def blocks(path):
+    out = []
+    for line in open(path, encoding="utf-8"):
+        if line.startswith(" "):
+            out[-1] += line
+        else:
+            out.append(line)
+    return out
+before, after = blocks(sys.argv[1]), blocks(sys.argv[2])
+added = [b for b in after if b not in before]
+sys.exit(0 if all(b in after for b in before) and len(added) == 1 and
+         added[0].split("\n")[0].endswith("  %sx%s" % (sys.argv[3], sys.argv[3])) else 1)
+EOF
+}
+patterns_of "$work/before-mix"
+launch "$work/out" "$work/err" --plugin-dir "$plug" run "$root/docs/photo.png" "$work/mixed.png" \
+  --color 200,120,40 --size 8 --mix --accept
+status=$?
+check "the README's mix command fills (status $status: $(head -c 300 "$work/err"))" [ $status = 0 ]
+patterns_of "$work/after-mix"
+check "the mix adds one 8x8 pattern and leaves the earlier ones as they were" \
+  kept_and_one_more "$work/before-mix" "$work/after-mix" 8
+launch "$work/out" "$work/err" --plugin-dir "$plug" run "$root/docs/photo.png" "$work/again.png" \
+  --color 200,120,40 --area 20,16,140,112 --accept
+check "then the headline command still gives docs/filled.png" \
+  same_pixels "$work/again.png" "$root/docs/filled.png"
+
 launch "$work/out" "$work/err" --plugin-dir="$plug" run "$root/docs/photo.png" "$work/joined.png" \
   --color=200,120,40 --area=20,16,140,112 --accept
 check "--NAME=VALUE everywhere gives the same image" same_pixels "$work/joined.png" "$root/docs/filled.png"
@@ -167,6 +202,17 @@ for ((waited = 0; waited < 30; waited++)); do
   sleep 1
 done
 check "once idle they end by themselves (in ${waited} s)" [ "$(alive)" = 0 ]
+
+# The release from a fresh clone of the committed tree: one command.
+if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
+  git clone --quiet "$root" "$work/clone"
+  (cd "$work/clone" && timeout -k 5 600 ./patchwerk package >"$work/package.out" 2>"$work/package.err")
+  status=$?
+  check "./patchwerk package in a fresh clone (status $status: $(tail -c 300 "$work/package.err"))" \
+    [ $status = 0 ]
+  zip=$work/clone/$(tail -n 1 "$work/package.out")
+  check "it names the zip it made ($zip)" bash -c '[[ $1 == *-win32.zip ]] && [ -s "$1" ]' _ "$zip"
+fi
 
 if [ $failed -gt 0 ]; then
   echo "launcher_test: $failed failed" >&2
