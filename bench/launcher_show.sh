@@ -23,20 +23,21 @@ tool=$root/build/tool/tools/patterns/patchwerk-patterns
 "$root/patchwerk" --plugin-dir "$plug" show >/dev/null || exit 1
 [ -x "$tool" ] || exit 1
 
-elapsed() {  # command...: nanoseconds of one run
-  local begin end
-  begin=$(date +%s%N)
-  "$@" >/dev/null 2>&1
-  end=$(date +%s%N)
-  echo $((end - begin))
-}
-for ((k = 0; k < runs; k++)); do
-  elapsed "$root/patchwerk" --plugin-dir "$plug" show >>"$work/launcher"
-  elapsed "$tool" --plugin-dir "$plug" show >>"$work/tool"
-done
-median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-launcher=$(median "$work/launcher")
-alone=$(median "$work/tool")
-awk -v l="$launcher" -v t="$alone" -v n="$runs" 'BEGIN {
-  printf "runs=%d launcher-show-ms=%.2f tool-alone-ms=%.2f launcher-show/tool-alone=%.2f\n",
-    n, l / 1e6, t / 1e6, l / t }'
+# Each run started and waited for directly (no shell between), timed by the
+# clock of one process.
+python3 - "$runs" "$root/patchwerk" "$tool" "$plug" <<'EOF'
+import statistics, subprocess, sys, time
+runs, launcher, tool, plug = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+def once(program):
+    begin = time.perf_counter()
+    subprocess.run([program, "--plugin-dir", plug, "show"], stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=True)
+    return time.perf_counter() - begin
+times = {launcher: [], tool: []}
+for _ in range(runs):
+    for program in (launcher, tool):
+        times[program].append(once(program))
+l, t = statistics.median(times[launcher]), statistics.median(times[tool])
+print("runs=%d launcher-show-ms=%.2f tool-alone-ms=%.2f launcher-show/tool-alone=%.2f"
+      % (runs, 1000 * l, 1000 * t, l / t))
+EOF

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/patterns/built_check.h"
 #include "tools/patterns/commands.h"
 #include "tools/patterns/tool_run.h"
 
@@ -54,6 +55,7 @@ bool parseScale(const std::string& text, int& scale) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (builtBeforeItsSources()) return kExitStale;
   std::string pluginDir = defaultPluginDir();
   std::string scaleText, palette;
   bool hasScale = false, hasPalette = false;
