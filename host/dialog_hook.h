@@ -11,7 +11,8 @@
 //   - starts its thread in beforeDialog, which the host calls on its own thread
 //     just before the selector that shows a dialog: the about selector, and the
 //     start selector of the first pair of `run` (the only start that follows a
-//     parameters selector);
+//     parameters selector); with --accept also before every other selector,
+//     as DialogKind::None;
 //   - joins it in afterDialog, right after that selector has returned.
 #include <windows.h>
 
@@ -32,7 +33,10 @@ struct DialogOptions {
   bool accept = false;     // --accept: then press "&Füllen" (OK in the about box)
 };
 
-enum class DialogKind { About, Main };
+// None: a selector that shows no dialog of its own (parameters, prepare,
+// finish, a start without the dialog), which a driver may still watch for
+// windows that nobody asked for.
+enum class DialogKind { About, Main, None };
 
 struct DialogRun {
   DialogKind kind;

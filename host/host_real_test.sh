@@ -62,6 +62,18 @@ done <<'EOF'
 -7 --fail-fetch 1,-7
 EOF
 
+# Under another file name the plug-in's parameters phase shows its "LOAD" box
+# before any dialog: answered and reported like every window nobody asked
+# for, and the run ends instead of waiting for nobody.
+mkdir other
+cp Patchwerk.qpf other/Anders.qpf
+rm -f other_out.png
+host --plugin 'other\Anders.qpf' --accept run one.png other_out.png
+check "another file name: the run fails (exit 3)" status_is 3
+check "another file name: the LOAD box is reported with its text" \
+  has err '"LOAD": Can'"'"'t find Patchwerk.qpf or Patchwrk.qpf (answered OK)'
+check "another file name: no output" absent other_out.png
+
 host --accept --trace about.trace about
 check "about box, closed by the driver: exit 0" status_is 0
 check "about: selector 0 alone" [ "$(cat about.trace)" = "selector 0 -> 0" ]

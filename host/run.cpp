@@ -97,6 +97,15 @@ int16_t callWithDialog(HostSession& session, HostRecord& record, int16_t selecto
   return result;
 }
 
+// A selector that shows no dialog of its own; with --accept, a window that
+// comes up anyway is answered and reported (driverError), as nobody could.
+int16_t callWatched(HostSession& session, HostRecord& record, int16_t selector,
+                    const HostOptions& options, std::string& driverError) {
+  if (!options.dialog.accept) return callSelector(session, record, selector);
+  DialogRun run = {DialogKind::None, nullptr, &options, nullptr, nullptr, nullptr};
+  return callWithDialog(session, record, selector, run, driverError);
+}
+
 // The filter area, which the plug-in overwrites in every plane before the
 // image is saved; a run that stops or fails saves nothing. So when it covers
 // the image, the input's pixels are not decoded. PATCHWERK_HOST_ALWAYS_DECODE
@@ -129,19 +138,22 @@ int runPair(HostSession& session, const HostOptions& options, const ImagePair& p
 
   int16_t result = 0;
   std::string driverError;
-  if (withDialog) result = callSelector(session, record, FILTER_PARAMETERS);
-  if (result == 0) result = callSelector(session, record, FILTER_PREPARE);
-  if (result == 0) {
+  if (withDialog) result = callWatched(session, record, FILTER_PARAMETERS, options, driverError);
+  if (result == 0 && driverError.empty())
+    result = callWatched(session, record, FILTER_PREPARE, options, driverError);
+  if (result == 0 && driverError.empty()) {
     if (withDialog) {
       DialogRun run = {DialogKind::Main,    nullptr, &options, pair.input.c_str(),
                        pair.output.c_str(), nullptr};
       result = callWithDialog(session, record, FILTER_START, run, driverError);
     } else {
-      result = callSelector(session, record, FILTER_START);
+      result = callWatched(session, record, FILTER_START, options, driverError);
     }
     closeProgressLine(session.services);
-    int16_t finish = callSelector(session, record, FILTER_FINISH);
+    std::string finishError;
+    int16_t finish = callWatched(session, record, FILTER_FINISH, options, finishError);
     if (result == 0) result = finish;
+    if (driverError.empty()) driverError = finishError;
   }
   closeProgressLine(session.services);
   session.services.image = nullptr;

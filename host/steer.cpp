@@ -268,6 +268,23 @@ std::string steerMainDialog(Steering& steering, const DialogOptions& o) {
   return error;
 }
 
+// A selector that shows no dialog of its own: whatever window comes up
+// while it runs (the plug-in's "LOAD" box, say) is reported and answered.
+std::string answerWhileRunning(Steering& steering) {
+  std::string error;
+  while (!steering.selectorReturned) {
+    if (HWND stray = findOtherDialog(nullptr)) {
+      attachDriver(stray);  // the selector's thread: the answer can be real input
+      answerStray(stray);
+      detachDriver();
+      error = "a window nobody asked for came up, so the run was given up";
+      continue;
+    }
+    Sleep(10);
+  }
+  return error;
+}
+
 std::string steerAboutBox(Steering& steering) {
   HWND box = nullptr;
   for (int waited = 0; !box && waited < kOpenTimeoutMs && !steering.selectorReturned;
@@ -326,18 +343,21 @@ int parseDialogOption(DialogOptions& options, const std::vector<std::string>& ar
 int beforeDialog(DialogRun& run, std::string& error) {
   const DialogOptions& o = run.options->dialog;
   if (!wantsSteering(o)) return 0;
-  if (run.kind == DialogKind::About && !o.accept) return 0;
+  if (run.kind != DialogKind::Main && !o.accept) return 0;
   auto* steering = new Steering;
   run.driverState = steering;
   if (o.accept)
-    steering->watchdog =
-        startWatchdog(kWatchdogMs,
-                      "the dialog did not close within " + std::to_string(kWatchdogMs / 1000) +
-                          " seconds: the run was given up",
-                      kExitFailure);
-  const bool about = run.kind == DialogKind::About;
-  steering->thread = std::thread([steering, o, about] {
-    steering->error = about ? steerAboutBox(*steering) : steerMainDialog(*steering, o);
+    steering->watchdog = startWatchdog(
+        kWatchdogMs,
+        std::string(run.kind == DialogKind::None ? "the plug-in did not return"
+                                                 : "the dialog did not close") +
+            " within " + std::to_string(kWatchdogMs / 1000) + " seconds: the run was given up",
+        kExitFailure);
+  const DialogKind kind = run.kind;
+  steering->thread = std::thread([steering, o, kind] {
+    steering->error = kind == DialogKind::About  ? steerAboutBox(*steering)
+                      : kind == DialogKind::Main ? steerMainDialog(*steering, o)
+                                                 : answerWhileRunning(*steering);
   });
   return 0;
 }

@@ -108,7 +108,7 @@ check "the README's command gives docs/filled.png" same_pixels "$work/filled.png
 # The README's next commands, in its order, leave every earlier pattern as it
 # was: the mix adds an 8x8 pattern and resizes none.
 patterns_of() {  # file: Sammlung's patterns, as show prints them
-  env -u DISPLAY timeout -k 5 120 "$root/patchwerk" --plugin-dir "$plug" show Sammlung >"$1" 2>&1
+  env -u DISPLAY timeout -k 5 120 "$root/patchwerk" --plugin-dir "$plug" show Sammlung >"$1"
 }
 kept_and_one_more() {  # before after size: each block of before is in after, and one more of size
   python3 - "$@" <<'EOF'
