@@ -66,6 +66,7 @@ endif()
 # End-to-end tests of the real dialog (they need the DLL and the host).
 add_subdirectory(tests/e2e)
 add_subdirectory(tests/soak)
+add_subdirectory(tests/xclip)
 
 # GoogleTest from Debian's source package, built with this toolchain. The
 # launcher builds only the plug-in and the host and installs only what they

@@ -2,12 +2,13 @@
 // independent bitmap (CF_DIB, 24 bits, bottom-up as the format has it) with
 // its name as CF_TEXT; a bitmap of any DIB format is read back through GDI,
 // which converts it into 24-bit rows, and one offered only as "PNG" through
-// GDI+.
+// GDI+. A copy also goes there as "PNG" (dialog/clipboard_png.h).
 #include <windows.h>
 
 #include <cstring>
 
 #include "colour/image_decode.h"
+#include "dialog/clipboard_png.h"
 #include "dialog/win32_port.h"
 
 namespace {
@@ -143,6 +144,9 @@ bool Win32Port::putClipboardImage(const uint8_t* rgb, int32_t width, int32_t hei
     return false;
   }
   const bool image = setData(CF_DIB, memory);
+  // Beside it, for the programs that take only PNG; a failure here costs
+  // them the image, not the dialog the copy.
+  if (const UINT png = RegisterClipboardFormatA("PNG")) setData(png, pngBlock(rgb, width, height));
   const bool named = !text || setData(CF_TEXT, globalCopy(text, std::strlen(text) + 1));
   return image && named;
 }
