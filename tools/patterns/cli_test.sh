@@ -122,6 +122,38 @@ run --plugin-dir plug import Leer flach/Vier.png --palette fehlt.gpl
 check "a missing palette" status_is 3
 check "named as given" has err "fehlt.gpl"
 
+# new, rename, delete and import --create: the dialog's name checks, in its words.
+mkdir -p sammeln
+while IFS='|' read -r status args says; do
+  read -ra words <<<"$args"
+  run --plugin-dir sammeln "${words[@]}"
+  check "'$args': status $status" status_is "$status"
+  check "'$args': says '$says'" has "$([ "$status" = 0 ] && echo out || echo err)" "$says"
+done <<'EOF'
+0|new Haus|sammeln/Patchwerk -Sammlungen/Haus.col
+2|new haus|"haus": Es gibt bereits eine Sammlung mit diesem Namen.
+2|new a:b|"a:b": Der Sammlungsname darf keine Schrägstriche
+2|new nul.txt|"nul.txt": Der Sammlungsname darf keine Schrägstriche
+2|new Ωmega|"Ωmega": the plug-in's names are Windows-1252
+0|rename Haus HAUS|Haus.col -> sammeln/Patchwerk -Sammlungen/HAUS.col
+0|new Garten|Garten.col
+2|rename HAUS garten|"garten": Es gibt bereits eine Sammlung mit diesem Namen.
+3|rename Fehlt Neu|there is no collection "Fehlt"
+3|import Teich flach/Vier.png|(import --create makes it)
+3|import Teich kacheln/Vier.png --create|nothing imported; Teich is not made
+0|import Teich flach/Vier.png --create|flach/Vier.png -> Vier
+0|delete Garten|Garten.col
+3|delete Garten|there is no collection "Garten"
+EOF
+run --plugin-dir sammeln new ''
+check "an empty name: status 2" status_is 2
+check "an empty name: the dialog's words" has err "Der Name muß aus mindestens einem Zeichen bestehen"
+run --plugin-dir sammeln show
+check "what is left: HAUS and Teich" [ "$(cat out)" = "HAUS  (0)
+Teich  (1)" ]
+run --plugin-dir sammeln show Teich
+check "the made collection holds the import" has out "  #FFFFFF #FFCCFF"
+
 # Pattern names that Windows refuses as file names.
 python3 - <<'PY'
 import struct

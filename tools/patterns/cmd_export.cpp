@@ -12,22 +12,20 @@
 #include "patterns/pattern_record.h"
 #include "shell/fill.h"
 #include "support/file_io.h"
+#include "support/pstring.h"
 #include "tools/patterns/commands.h"
 #include "tools/patterns/gimp_pattern.h"
 #include "tools/patterns/png_write.h"
 #include "tools/patterns/tool_run.h"
+#include "ui/name_checks.h"
 
 namespace {
-// Names that Windows keeps for its devices, with any extension.
-bool isDeviceName(const std::string& base) {
-  std::string stem = base.substr(0, base.find('.'));
-  for (char& c : stem)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL"};
-  for (const char* d : kDevices)
-    if (stem == d) return true;
-  return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
-         stem[3] >= '1' && stem[3] <= '9';
+// A device name of Windows (CON, NUL.txt, ...): ui/name_checks.h, on a
+// PString of the name.
+bool isDevice(const std::string& base) {
+  uint8_t name[256];
+  setPString(name, base.substr(0, 255).c_str());
+  return isDeviceName(name);
 }
 
 // A file name from a pattern name that Linux and Windows both take: the
@@ -38,7 +36,7 @@ std::string fileBase(const std::string& name, std::set<std::string>& used) {
   for (char& c : base)
     if (static_cast<unsigned char>(c) < 0x20 || std::strchr("<>:\"/\\|?*", c)) c = '_';
   if (!base.empty() && (base.back() == '.' || base.back() == ' ')) base.back() = '_';
-  if (base.empty() || base == "." || base == ".." || isDeviceName(base)) base = "_" + base;
+  if (base.empty() || base == "." || base == ".." || isDevice(base)) base = "_" + base;
   std::string unique = base;
   for (int k = 2; used.count(unique); ++k) unique = base + " (" + std::to_string(k) + ")";
   used.insert(unique);

@@ -4,6 +4,7 @@
 // palette or the colour table of --palette; named after their files and
 // added as pasted patterns are. Every file is checked before anything is
 // written: one unusable file and the collection stays as it was.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -147,10 +148,19 @@ bool patternFromFile(ToolRun& run, const std::string& path, int scale, PatternRe
 }  // namespace
 
 int importCommand(const std::string& pluginDir, const std::string& collection,
-                  const std::vector<std::string>& files, const std::string* palette, int scale) {
+                  const std::vector<std::string>& files, const std::string* palette, int scale,
+                  bool create) {
   ToolRun run(pluginDir);
   std::string error;
-  if (!openCollection(run, collection, error) || (palette && !usePalette(run, *palette, error))) {
+  // A collection to make is made only once every file has given a pattern.
+  const std::vector<std::string> names = collectionNames(run);
+  const bool make = create && std::find(names.begin(), names.end(), collection) == names.end();
+  if (!make && !openCollection(run, collection, error)) {
+    std::fprintf(stderr, "patchwerk: %s%s\n", error.c_str(),
+                 error.compare(0, 8, "there is") == 0 ? " (import --create makes it)" : "");
+    return EXIT_FILE;
+  }
+  if (palette && !usePalette(run, *palette, error)) {
     std::fprintf(stderr, "patchwerk: %s\n", error.c_str());
     return EXIT_FILE;
   }
@@ -163,8 +173,16 @@ int importCommand(const std::string& pluginDir, const std::string& collection,
     }
   }
   if (!allMade) {
-    std::fprintf(stderr, "patchwerk: nothing imported; %s is unchanged\n", collection.c_str());
+    std::fprintf(stderr, "patchwerk: nothing imported; %s is %s\n", collection.c_str(),
+                 make ? "not made" : "unchanged");
     return EXIT_FILE;
+  }
+  if (make) {
+    const int status = createCollection(run, collection, error);
+    if (status != EXIT_DONE) {
+      std::fprintf(stderr, "patchwerk: %s\n", error.c_str());
+      return status;
+    }
   }
   if (appendPastedRecords(*run.state, records.data(), static_cast<int32_t>(records.size())) < 0) {
     std::fprintf(stderr, "patchwerk: out of memory\n");

@@ -1,6 +1,7 @@
 #ifndef PATCHWERK_TOOLS_PATTERNS_COMMANDS_H
 #define PATCHWERK_TOOLS_PATTERNS_COMMANDS_H
-// The tool's three commands, one file each. Each returns an ExitCode
+// The tool's commands: show, export and import one file each, new, rename
+// and delete in cmd_collections.cpp. Each returns an ExitCode
 // (tool_run.h) and writes its messages, which name the user's own paths.
 #include <string>
 #include <vector>
@@ -8,7 +9,17 @@
 int showCommand(const std::string& pluginDir, const std::string* collection);
 int exportCommand(const std::string& pluginDir, const std::string& collection,
                   const std::string& folder, int scale);
+// create: make the collection first when there is none of that name.
 int importCommand(const std::string& pluginDir, const std::string& collection,
-                  const std::vector<std::string>& files, const std::string* palette, int scale = 1);
+                  const std::vector<std::string>& files, const std::string* palette, int scale = 1,
+                  bool create = false);
+int newCommand(const std::string& pluginDir, const std::string& name);
+int renameCommand(const std::string& pluginDir, const std::string& from, const std::string& to);
+int deleteCommand(const std::string& pluginDir, const std::string& name);
+
+struct ToolRun;
+// A new collection without patterns, checked as the dialog checks a typed
+// name, and the current one of run; an ExitCode, with a message in error.
+int createCollection(ToolRun& run, const std::string& name, std::string& error);
 
 #endif

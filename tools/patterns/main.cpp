@@ -17,6 +17,8 @@ const char kUsage[] =
     "  patchwerk [--plugin-dir DIR] show [COLLECTION]\n"
     "  patchwerk [--plugin-dir DIR] export COLLECTION DIR [--scale K]\n"
     "  patchwerk [--plugin-dir DIR] import COLLECTION FILE... [--palette FILE] [--scale K]\n"
+    "                               [--create]\n"
+    "  patchwerk [--plugin-dir DIR] new NAME | rename OLD NEW | delete NAME\n"
     "\n"
     "show     the collections and their pattern counts, or every pattern of\n"
     "         COLLECTION: its name, its size and the colour of each cell\n"
@@ -25,7 +27,10 @@ const char kUsage[] =
     "import   PNG, BMP or GIMP pattern (.pat) tiles of 2x2 to 8x8 pixels (K times\n"
     "         that with --scale K, as export writes them) into COLLECTION, each pixel\n"
     "         the nearest colour of the web palette or of the colour table FILE\n"
-    "         (.act .gpl .pal .hex .txt .png .bmp); named after the files\n"
+    "         (.act .gpl .pal .hex .txt .png .bmp); named after the files;\n"
+    "         --create makes COLLECTION first when there is none\n"
+    "new      a collection without patterns; rename and delete one. Names pass the\n"
+    "         dialog's checks (no / : * ? \" < > | and the like, not empty, not taken)\n"
     "\n"
     "The plug-in folder is ${XDG_DATA_HOME:-$HOME/.local/share}/patchwerk unless\n"
     "--plugin-dir names another; its collections are in \"Patchwerk -Sammlungen\".\n"
@@ -58,7 +63,7 @@ int main(int argc, char** argv) {
   if (builtBeforeItsSources()) return kExitStale;
   std::string pluginDir = defaultPluginDir();
   std::string scaleText, palette;
-  bool hasScale = false, hasPalette = false;
+  bool hasScale = false, hasPalette = false, create = false;
   std::vector<std::string> words;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -77,6 +82,8 @@ int main(int argc, char** argv) {
     } else if (a == "--scale") {
       if (!value(scaleText)) return usageError("--scale needs a number");
       hasScale = true;
+    } else if (a == "--create") {
+      create = true;
     } else if (a == "--palette") {
       if (!value(palette)) return usageError("--palette needs a file");
       hasPalette = true;
@@ -91,6 +98,7 @@ int main(int argc, char** argv) {
   if (command != "export" && command != "import" && hasScale)
     return usageError("--scale belongs to export and import");
   if (command != "import" && hasPalette) return usageError("--palette belongs to import");
+  if (command != "import" && create) return usageError("--create belongs to import");
   int scale = 1;
   if (command == "show") {
     if (words.size() > 2) return usageError("show takes at most one COLLECTION");
@@ -108,7 +116,15 @@ int main(int argc, char** argv) {
     if (words.size() < 3) return usageError("import needs COLLECTION and at least one FILE");
     return importCommand(pluginDir, words[1],
                          std::vector<std::string>(words.begin() + 2, words.end()),
-                         hasPalette ? &palette : nullptr, scale);
+                         hasPalette ? &palette : nullptr, scale, create);
+  }
+  if (command == "new" || command == "delete") {
+    if (words.size() != 2) return usageError(command + " needs one NAME");
+    return command == "new" ? newCommand(pluginDir, words[1]) : deleteCommand(pluginDir, words[1]);
+  }
+  if (command == "rename") {
+    if (words.size() != 3) return usageError("rename needs OLD and NEW");
+    return renameCommand(pluginDir, words[1], words[2]);
   }
   return usageError("unknown command " + command);
 }
