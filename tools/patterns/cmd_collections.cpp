@@ -1,8 +1,8 @@
-// new, rename, delete: collections from the command line, with the dialog's
-// name checks (ui/name_checks.h) and its texts, so that a name the dialog
-// refuses is refused here too, in the same words. The collection list is
-// the folder's .col files; nothing else is made on the way (no default
-// collection, as a dialog start would).
+// new, rename, delete: collections from the command line, through the store
+// (model/collection_store.h) under the folder's lock, with the dialog's name
+// checks (ui/name_checks.h) and its texts, so that a name the dialog refuses
+// is refused here too, in the same words. Nothing else is made on the way
+// (no default collection, as a dialog start would).
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -11,6 +11,7 @@
 
 #include "collections/collection_commands.h"
 #include "collections/collection_list.h"
+#include "model/collection_store.h"
 #include "support/file_io.h"
 #include "support/memory.h"
 #include "support/pstring.h"
@@ -40,74 +41,68 @@ void addEntry(const char* fileName, void* context) {
   appendCollection(state, entry);
 }
 
-int listedCollections(ToolRun& run) {
-  char extension[16];
-  std::snprintf(extension, sizeof extension, "%s", loadText(STR_COLLECTION_EXTENSION));
-  listFolder(run.state->collectionsFolder, extension, addEntry, run.state.get());
+// The folder's collections as the state's list, for the name check; their count.
+int listCollections(ToolRun& run) {
+  freeCollections(*run.state);
+  scanStoredCollections(run.state->collectionsFolder, addEntry, run.state.get());
   int count = 0;
   for (const CollectionEntry* e = run.state->collections; e; e = e->next) ++count;
   return count;
 }
 
-// The dialog's check of a typed name; "" when it passes. name in UTF-8,
-// pname its Windows-1252 PString.
-std::string nameProblem(ToolRun& run, const std::string& name, uint8_t* pname) {
+CollectionEntry* listed(ToolRun& run, const std::string& fileName) {
+  CollectionEntry* entry = run.state->collections;
+  while (entry && fileName != entry->fileName) entry = entry->next;
+  return entry;
+}
+
+// The dialog's check of a typed name, and its file name; "" when it passes.
+std::string nameProblem(ToolRun& run, const std::string& name, std::string& fileName) {
   const std::string cp1252 = cp1252FromUtf8(name);
   if (utf8FromCp1252(cp1252) != name)
     return "\"" + name +
            "\": the plug-in's names are Windows-1252, which lacks some of its characters";
-  if (cp1252.size() > 255) return "\"" + name + "\" is longer than 255 characters";
-  setPString(pname, cp1252.c_str());
-  const int problem = collectionNameProblem(*run.state, pname, collectionNameTaken);
-  if (problem) return "\"" + name + "\": " + text(problem);
-  // The dialog cuts what is too long for a file name; here it is said.
-  if (cp1252.size() + std::strlen(loadText(STR_COLLECTION_EXTENSION)) >=
-      sizeof(CollectionEntry::fileName))
+  uint8_t pname[257];
+  setPString(pname, cp1252.substr(0, 255).c_str());
+  if (const int problem = collectionNameProblem(*run.state, pname, collectionNameTaken))
+    return "\"" + name + "\": " + text(problem);
+  // The dialog cuts a name too long for a file; here it is told.
+  char file[sizeof(CollectionEntry::fileName)];
+  if (cp1252.size() > 255 || !collectionFileName(cp1252.c_str(), file, sizeof file))
     return "\"" + name + "\" is too long for a collection's file name";
+  fileName = file;
   return "";
 }
 
-std::string pathOf(const ToolRun& run, const std::string& utf8Name) {
-  // Apart: loadText's buffer is also the folder's.
-  const std::string extension = loadText(STR_COLLECTION_EXTENSION);
-  return run.collectionsFolder() + "/" + utf8Name + extension;
+std::string storeError(StoreResult result, const std::string& shown) {
+  switch (result) {
+    case STORE_NOT_FOUND:
+      return shown + " is gone";
+    case STORE_EXISTS:
+      return text(STR_COLLECTION_EXISTS) + " (" + shown + ")";
+    case STORE_BUSY:
+      return "cannot write " + shown + ": another program kept the folder locked";
+    case STORE_OUT_OF_MEMORY:
+      return "out of memory";
+    default:
+      return "cannot write " + shown;
+  }
 }
 }  // namespace
 
-int createCollection(ToolRun& run, const std::string& name, std::string& error) {
-  const int count = listedCollections(run);
-  if (count >= MAX_COLLECTIONS) {
+int prepareNewCollection(ToolRun& run, const std::string& name, std::string& error) {
+  if (listCollections(run) >= MAX_COLLECTIONS) {
     char message[256];
     std::snprintf(message, sizeof message, loadText(STR_TOO_MANY_COLLECTIONS), MAX_COLLECTIONS);
     error = utf8FromCp1252(message);
     return EXIT_FILE;
   }
-  uint8_t pname[257];
-  error = nameProblem(run, name, pname);
+  error = nameProblem(run, name, run.fileName);
   if (!error.empty()) return EXIT_USAGE;
-  if (!isFolder(run.state->collectionsFolder) && mkdir(run.state->collectionsFolder, 0777) != 0) {
+  // The plug-in folder must be there; its collections folder is made.
+  const char* folder = run.state->collectionsFolder;
+  if (!isFolder(folder) && mkdir(folder, 0777) != 0) {
     error = "cannot make the folder " + run.collectionsFolder() + ": " + std::strerror(errno);
-    return EXIT_FILE;
-  }
-  char path[kCollectionPathCapacity];
-  const std::string fileName = cp1252FromUtf8(name) + loadText(STR_COLLECTION_EXTENSION);
-  if (!collectionPath(*run.state, fileName.c_str(), "", path, sizeof path) ||
-      !createFileExclusive(path)) {
-    error = "cannot create " + pathOf(run, name);
-    return EXIT_FILE;
-  }
-  auto* entry = static_cast<CollectionEntry*>(allocBlock(sizeof(CollectionEntry)));
-  if (!entry) {
-    removeFile(path);
-    error = "out of memory";
-    return EXIT_FILE;
-  }
-  std::memcpy(entry->fileName, fileName.c_str(), fileName.size() + 1);
-  appendCollection(*run.state, entry);
-  run.state->currentCollection = entry;
-  // A collection file of no patterns, as the plug-in writes one.
-  if (!saveCollection(run, error)) {
-    removeFile(path);
     return EXIT_FILE;
   }
   return EXIT_DONE;
@@ -116,9 +111,11 @@ int createCollection(ToolRun& run, const std::string& name, std::string& error) 
 int newCommand(const std::string& pluginDir, const std::string& name) {
   ToolRun run(pluginDir);
   std::string error;
-  const int status = createCollection(run, name, error);
-  if (status != EXIT_DONE) return refuse(error, status);
-  std::printf("%s\n", pathOf(run, name).c_str());
+  if (const int status = prepareNewCollection(run, name, error)) return refuse(error, status);
+  const StoreResult made =
+      createStoredCollection(run.state->collectionsFolder, run.fileName.c_str());
+  if (made != STORE_OK) return refuse(storeError(made, run.shownPath()), EXIT_FILE);
+  std::printf("%s\n", run.shownPath().c_str());
   return EXIT_DONE;
 }
 
@@ -126,34 +123,27 @@ int renameCommand(const std::string& pluginDir, const std::string& from, const s
   ToolRun run(pluginDir);
   std::string error;
   if (!openCollection(run, from, error)) return refuse(error, EXIT_FILE);
-  // The opened entry stands first; the others are those of the folder.
-  const std::string fileName = run.state->currentCollection->fileName;
-  removeCollection(*run.state, run.state->currentCollection);
-  run.state->currentCollection = nullptr;
-  listedCollections(run);
-  CollectionEntry* listed = run.state->collections;
-  while (listed && fileName != listed->fileName) listed = listed->next;
+  const std::string oldFile = run.fileName;
+  const std::string oldShown = run.shownPath();
+  listCollections(run);
   // As in the dialog, the collection's own name may change its case.
-  run.state->renamingCollection = listed;
-  uint8_t pname[257];
-  error = nameProblem(run, to, pname);
+  run.state->renamingCollection = listed(run, oldFile);
+  std::string newFile;
+  error = nameProblem(run, to, newFile);
   run.state->renamingCollection = nullptr;
   if (!error.empty()) return refuse(error, EXIT_USAGE);
-  char oldPath[kCollectionPathCapacity], newPath[kCollectionPathCapacity];
-  const std::string extension = loadText(STR_COLLECTION_EXTENSION);
-  if (!collectionPath(*run.state, cp1252FromUtf8(from).c_str(), extension.c_str(), oldPath,
-                      sizeof oldPath) ||
-      !collectionPath(*run.state, cp1252FromUtf8(to).c_str(), extension.c_str(), newPath,
-                      sizeof newPath) ||
-      !renameFile(oldPath, newPath)) {
-    const std::string oldText = cp1252FromUtf8(pathOf(run, from));
-    const std::string newText = cp1252FromUtf8(pathOf(run, to));
-    char message[kCollectionPathCapacity * 2 + 64];
+  run.fileName = newFile;
+  const StoreResult renamed =
+      renameStoredCollection(run.state->collectionsFolder, oldFile.c_str(), newFile.c_str());
+  if (renamed != STORE_OK) {
+    // Apart: loadText's one buffer also serves the shown path.
+    const std::string oldText = cp1252FromUtf8(oldShown), newText = cp1252FromUtf8(run.shownPath());
+    char message[1024];
     std::snprintf(message, sizeof message, loadText(STR_CANNOT_RENAME), oldText.c_str(),
                   newText.c_str());
     return refuse(utf8FromCp1252(message), EXIT_FILE);
   }
-  std::printf("%s -> %s\n", pathOf(run, from).c_str(), pathOf(run, to).c_str());
+  std::printf("%s -> %s\n", oldShown.c_str(), run.shownPath().c_str());
   return EXIT_DONE;
 }
 
@@ -161,10 +151,8 @@ int deleteCommand(const std::string& pluginDir, const std::string& name) {
   ToolRun run(pluginDir);
   std::string error;
   if (!openCollection(run, name, error)) return refuse(error, EXIT_FILE);
-  char path[kCollectionPathCapacity];
-  if (!collectionPath(*run.state, run.state->currentCollection->fileName, "", path, sizeof path) ||
-      !removeFile(path))
-    return refuse(text(STR_CANNOT_DELETE) + " (" + pathOf(run, name) + ")", EXIT_FILE);
-  std::printf("%s\n", pathOf(run, name).c_str());
+  if (deleteStoredCollection(run.state->collectionsFolder, run.fileName.c_str()) != STORE_OK)
+    return refuse(text(STR_CANNOT_DELETE) + " (" + run.shownPath() + ")", EXIT_FILE);
+  std::printf("%s\n", run.shownPath().c_str());
   return EXIT_DONE;
 }

@@ -177,19 +177,11 @@ int importCommand(const std::string& pluginDir, const std::string& collection,
                  make ? "not made" : "unchanged");
     return EXIT_FILE;
   }
-  if (make) {
-    const int status = createCollection(run, collection, error);
-    if (status != EXIT_DONE) {
-      std::fprintf(stderr, "patchwerk: %s\n", error.c_str());
-      return status;
-    }
+  if (const int status = make ? prepareNewCollection(run, collection, error) : EXIT_DONE) {
+    std::fprintf(stderr, "patchwerk: %s\n", error.c_str());
+    return status;
   }
-  if (appendPastedRecords(*run.state, records.data(), static_cast<int32_t>(records.size())) < 0) {
-    std::fprintf(stderr, "patchwerk: out of memory\n");
-    return EXIT_FILE;
-  }
-  sortPatterns(*run.state);
-  if (!saveCollection(run, error)) {
+  if (!addToCollection(run, records.data(), static_cast<int32_t>(records.size()), error, make)) {
     std::fprintf(stderr, "patchwerk: %s\n", error.c_str());
     return EXIT_FILE;
   }

@@ -18,8 +18,9 @@ int renameCommand(const std::string& pluginDir, const std::string& from, const s
 int deleteCommand(const std::string& pluginDir, const std::string& name);
 
 struct ToolRun;
-// A new collection without patterns, checked as the dialog checks a typed
-// name, and the current one of run; an ExitCode, with a message in error.
-int createCollection(ToolRun& run, const std::string& name, std::string& error);
+// Checks a new collection's name as the dialog does, and the number of
+// collections, and makes the collections folder; the file name becomes
+// run's. An ExitCode; a refusal in the dialog's words.
+int prepareNewCollection(ToolRun& run, const std::string& name, std::string& error);
 
 #endif
