@@ -210,14 +210,36 @@ SteerStep chooseSize(Plan& plan, int size) {
 }
 
 // --size: the radios show the size that Shift+"&G" makes; no pattern changes.
+// First a real click on the radio already checked, which changes nothing but
+// makes the dialog the window that takes the input (and the Shift of the
+// click after). The dialog may still check the radio of the pattern shown (a
+// refresh it posted while it opened): the check counts once it is idle.
 SteerStep showSize(Plan& plan, int size) {
   const int radio = IDC_SIZE_2X2 + size - 2;
-  return {
-      "--size: check the size radio " + std::to_string(size), nullptr,
-      [&plan, radio] {
-        return CheckRadioButton(plan.dialog, IDC_SIZE_2X2, IDC_SIZE_8X8, radio) != FALSE;
-      },
-      [&plan, radio] { return checkedRadio(plan.dialog, IDC_SIZE_2X2, IDC_SIZE_8X8) == radio; }};
+  return {"--size: check the size radio " + std::to_string(size), nullptr,
+          [&plan, radio] {
+            settle(plan.dialog);
+            const int shown = checkedRadio(plan.dialog, IDC_SIZE_2X2, IDC_SIZE_8X8);
+            if (shown != 0 && !clickControl(plan.dialog, shown)) return false;
+            return CheckRadioButton(plan.dialog, IDC_SIZE_2X2, IDC_SIZE_8X8, radio) != FALSE;
+          },
+          [&plan, radio] {
+            return settle(plan.dialog, 500) &&
+                   checkedRadio(plan.dialog, IDC_SIZE_2X2, IDC_SIZE_8X8) == radio;
+          }};
+}
+
+// After the mix: the radios show the size it was made at, which must be
+// --size's; otherwise the run fails rather than fill with another size.
+SteerStep checkMadeSize(Plan& plan, int size) {
+  const int radio = IDC_SIZE_2X2 + size - 2;
+  return {"--mix: make the pattern at --size " + std::to_string(size) +
+              " (the dialog chose another size)",
+          nullptr, [] { return true; },
+          [&plan, radio] {
+            return settle(plan.dialog, 500) &&
+                   checkedRadio(plan.dialog, IDC_SIZE_2X2, IDC_SIZE_8X8) == radio;
+          }};
 }
 
 // "&G" adds one pattern, also when it was given again after a lost click;
@@ -258,6 +280,7 @@ std::string steerMainDialog(Steering& steering, const DialogOptions& o) {
     if (o.generate) steps.push_back(pressGenerate(plan, MOD_NONE_KEY, "--generate"));
     if (o.size != 0) steps.push_back(showSize(plan, o.size));
     if (o.mix) steps.push_back(pressGenerate(plan, MOD_SHIFT_KEY, "--mix"));
+    if (o.mix && o.size != 0) steps.push_back(checkMadeSize(plan, o.size));
     if (o.accept) steps.push_back(pressFill(plan));
     error = runSteps(steps, watchOf(plan.dialog, o.accept));
   }
