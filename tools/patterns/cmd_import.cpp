@@ -41,7 +41,7 @@ std::string nameFromPath(const std::string& path) {
 bool usePalette(ToolRun& run, const std::string& path, std::string& error) {
   std::vector<uint8_t> bytes;
   if (!readFileBytes(path, bytes)) {
-    error = "cannot read the palette " + path;
+    error = "cannot read the palette " + path + " (a regular file of at most 64 MiB)";
     return false;
   }
   auto* table = static_cast<ColorTable*>(allocBlock(sizeof(ColorTable)));
@@ -71,7 +71,7 @@ bool readPixels(const std::string& path, std::vector<uint8_t>& rgb, int32_t& wid
                 std::string& error) {
   std::vector<uint8_t> bytes;
   if (!readFileBytes(path, bytes)) {
-    error = "cannot read " + path;
+    error = "cannot read " + path + " (a regular file of at most 64 MiB)";
     return false;
   }
   if (looksLikeGimpPattern(bytes.data(), bytes.size())) {

@@ -35,7 +35,9 @@ bool addToCollection(ToolRun& run, PatternRecord* records, int32_t count, std::s
 // The collections of the folder (names in UTF-8, without ".col"), sorted.
 std::vector<std::string> collectionNames(const ToolRun& run);
 
-constexpr size_t kMaxToolFileBytes = 0x7FFFFFFF;
+// As much as the plug-in reads of a colour-table file: no tile or palette
+// is near it.
+constexpr size_t kMaxToolFileBytes = size_t{64} << 20;
 // A whole regular file of at most maxBytes; false when it cannot be read
 // (a FIFO, a device, a folder) or is larger.
 bool readFileBytes(const std::string& path, std::vector<uint8_t>& bytes,
