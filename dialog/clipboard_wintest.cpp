@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "tests/scenarios/clipboard_scenarios.h"
@@ -167,4 +168,47 @@ TEST_F(RealSystemClipboard, ABitmapShorterThanItsHeaderSaysIsNoBitmap) {
   putDib(h.window.owner, header, 0);
   EXPECT_EQ(pasteFromClipboards(h.port(), s.state), 0);
   EXPECT_EQ(names(s.state), std::vector<std::string>{"Apfel"});
+}
+
+// Many Linux programs (and Wine, for an X client's image/png) offer a bitmap
+// only as "PNG": it pastes as a pattern, not the dialog's own earlier copy.
+TEST_F(RealSystemClipboard, ABitmapOfferedOnlyAsPngPastesAsAPattern) {
+  // 3x3, rows top first: red green blue / white black yellow / cyan magenta 51,102,153.
+  static const uint8_t kPng[] = {
+      0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
+      0x44, 0x52, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x03, 0x08, 0x02, 0x00, 0x00,
+      0x00, 0xD9, 0x4A, 0x22, 0xE8, 0x00, 0x00, 0x00, 0x19, 0x49, 0x44, 0x41, 0x54, 0x78,
+      0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xC0, 0x00, 0xC1, 0xFF, 0xFF, 0x83, 0x69, 0x08, 0x01,
+      0xE4, 0x1A, 0xA7, 0xCD, 0x04, 0x00, 0xB4, 0x69, 0x0D, 0x27, 0x5E, 0x48, 0xEF, 0x22,
+      0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+  Session s;
+  Port& port = h.port();
+  addPainted(port, s.state, "Eigen", 2);
+  selectItems(port, {0});
+  ASSERT_EQ(copyToClipboards(port, s.state), 0);
+  {
+    Opened clipboard(h.window.owner);
+    ASSERT_TRUE(clipboard.open);
+    ASSERT_TRUE(EmptyClipboard());
+    HGLOBAL bytes = GlobalAlloc(GMEM_MOVEABLE, sizeof kPng);
+    std::memcpy(GlobalLock(bytes), kPng, sizeof kPng);
+    GlobalUnlock(bytes);
+    ASSERT_NE(SetClipboardData(RegisterClipboardFormatA("PNG"), bytes), nullptr);
+  }
+  ASSERT_FALSE(IsClipboardFormatAvailable(CF_DIB)) << "the PNG alone";
+
+  int32_t width = 0, height = 0;
+  uint8_t rgb[192];
+  char text[64];
+  ASSERT_TRUE(h.real.clipboardImage(width, height, rgb, sizeof rgb, text, sizeof text));
+  ASSERT_EQ(width, 3);
+  ASSERT_EQ(height, 3);
+  const uint8_t expected[27] = {255, 0,   0,   0, 255, 0,   0,   0,   255, 255, 255, 255, 0,  0,
+                                0,   255, 255, 0, 0,   255, 255, 255, 0,   255, 51,  102, 153};
+  EXPECT_EQ(std::vector<uint8_t>(rgb, rgb + 27), std::vector<uint8_t>(expected, expected + 27));
+
+  ASSERT_EQ(pasteFromClipboards(port, s.state), 0);
+  ASSERT_EQ(s.state.patternCount, 2);
+  const std::vector<std::string> all = names(s.state);
+  EXPECT_EQ(std::count(all.begin(), all.end(), "Eigen"), 1) << "not the own copy again";
 }

@@ -599,7 +599,7 @@ TEST(HostImages, RefusesWhatItCannotReadOrWrite) {
   Image saved = patternImage(3);
   std::string unwritable = tempPath("no_such_folder\\out.png");
   EXPECT_FALSE(saveImage(unwritable, saved, error));
-  EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+  EXPECT_EQ(error, "cannot write " + unwritable + ": its folder does not exist");
   EXPECT_FALSE(saveImage(tempPath("out.gif"), saved, error));
 }
 

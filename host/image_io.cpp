@@ -229,6 +229,8 @@ std::string memoryText(uint64_t width, uint64_t height) {
 
 std::string systemErrorText(DWORD code) {
   if (code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL) return "the disk is full";
+  if (code == ERROR_PATH_NOT_FOUND) return "its folder does not exist";
+  if (code == ERROR_ACCESS_DENIED) return "permission denied";
   return "error " + std::to_string(code);
 }
 
@@ -579,7 +581,7 @@ bool loadImage(const std::string& path, int32_t planes, ::Image& image, std::str
     DWORD code = GetLastError();
     error = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND
                 ? "cannot read " + path + ": no such file"
-                : "cannot read " + path + " (" + systemErrorText(code) + ")";
+                : "cannot read " + path + ": " + systemErrorText(code);
     return false;
   }
   // Before the header's facts, whose walk to the first IDAT would meet them.
@@ -679,7 +681,7 @@ bool saveImage(const std::string& path, ::Image& image, std::string& error) {
   std::wstring temp;
   HANDLE file = createTempBeside(target, temp);
   if (file == INVALID_HANDLE_VALUE) {
-    error = "cannot create " + path + " (" + systemErrorText(GetLastError()) + ")";
+    error = "cannot write " + path + ": " + systemErrorText(GetLastError());
     return false;
   }
   FileStream* stream = FileStream::open(file);

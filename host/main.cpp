@@ -18,6 +18,7 @@
 #include "host/options.h"
 #include "host/plugin_module.h"
 #include "host/run.h"
+#include "host/unix_paths.h"
 #include "host/win_text.h"
 
 namespace {
@@ -101,6 +102,7 @@ int runHost() {
   HostOptions options;
   std::string error;
   const bool parsed = parseOptions(argumentsOfProcess(), options, error);
+  if (parsed) takeLinuxPaths(options);
   setDisplayPaths(options.displayPaths);
   if (!parsed) {
     // One line. Under ./patchwerk the command line was the launcher's, and so

@@ -25,7 +25,7 @@ same_pixels() {  # two images
 bare=$work/bare
 mkdir -p "$bare/host" "$bare/resources" "$bare/scripts" "$work/home"
 cp "$root/patchwerk" "$bare/"
-cp "$root/host/option_list.inc" "$bare/host/"
+cp "$root/host/option_list.inc" "$root/host/command_list.inc" "$bare/host/"
 cp "$root/resources/version.h" "$bare/resources/"
 cp "$root/scripts/"* "$bare/scripts/"
 in_bare() {  # out, err, args...: runs ./patchwerk in the bare tree, 20 s at most
@@ -123,6 +123,41 @@ launch "$work/out" "$work/err" --plugin-dir "$plug" run "$root/docs/photo.png" "
 status=$?
 check "the README's command fills (status $status: $(head -c 300 "$work/err"))" [ $status = 0 ]
 check "the README's command gives docs/filled.png" same_pixels "$work/filled.png" "$root/docs/filled.png"
+
+# The README's next commands, in its order, leave every earlier pattern as it
+# was: the mix adds an 8x8 pattern and resizes none.
+patterns_of() {  # file: Sammlung's patterns, as show prints them
+  env -u DISPLAY timeout -k 5 120 "$root/patchwerk" --plugin-dir "$plug" show Sammlung >"$1"
+}
+kept_and_one_more() {  # before after size: each block of before is in after, and one more of size
+  python3 - "$@" <<'EOF'
+import sys
+def blocks(path):
+    out = []
+    for line in open(path, encoding="utf-8"):
+        if line.startswith(" "):
+            out[-1] += line
+        else:
+            out.append(line)
+    return out
+before, after = blocks(sys.argv[1]), blocks(sys.argv[2])
+added = [b for b in after if b not in before]
+sys.exit(0 if all(b in after for b in before) and len(added) == 1 and
+         added[0].split("\n")[0].endswith("  %sx%s" % (sys.argv[3], sys.argv[3])) else 1)
+EOF
+}
+patterns_of "$work/before-mix"
+launch "$work/out" "$work/err" --plugin-dir "$plug" run "$root/docs/photo.png" "$work/mixed.png" \
+  --color 200,120,40 --size 8 --mix --accept
+status=$?
+check "the README's mix command fills (status $status: $(head -c 300 "$work/err"))" [ $status = 0 ]
+patterns_of "$work/after-mix"
+check "the mix adds one 8x8 pattern and leaves the earlier ones as they were" \
+  kept_and_one_more "$work/before-mix" "$work/after-mix" 8
+launch "$work/out" "$work/err" --plugin-dir "$plug" run "$root/docs/photo.png" "$work/again.png" \
+  --color 200,120,40 --area 20,16,140,112 --accept
+check "then the headline command still gives docs/filled.png" \
+  same_pixels "$work/again.png" "$root/docs/filled.png"
 
 launch "$work/out" "$work/err" --plugin-dir="$plug" run "$root/docs/photo.png" "$work/joined.png" \
   --color=200,120,40 --area=20,16,140,112 --accept
@@ -251,6 +286,17 @@ done
   . "$root/scripts/wine-keep.sh"
   keep_stop_all
 )
+
+# The release from a fresh clone of the committed tree: one command.
+if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
+  git clone --quiet "$root" "$work/clone"
+  (cd "$work/clone" && timeout -k 5 600 ./patchwerk package >"$work/package.out" 2>"$work/package.err")
+  status=$?
+  check "./patchwerk package in a fresh clone (status $status: $(tail -c 300 "$work/package.err"))" \
+    [ $status = 0 ]
+  zip=$work/clone/$(tail -n 1 "$work/package.out")
+  check "it names the zip it made ($zip)" bash -c '[[ $1 == *-win32.zip ]] && [ -s "$1" ]' _ "$zip"
+fi
 
 if [ $failed -gt 0 ]; then
   echo "launcher_test: $failed failed" >&2
