@@ -13,14 +13,11 @@
 #include "patterns/editor.h"
 #include "patterns/generate.h"
 #include "patterns/pattern_list.h"
-#include "shell/win32/plugin_blocks.h"
 #include "ui/control_ids.h"
 #include "ui/editor_state.h"
 #include "ui/window_utils.h"
 
 namespace {
-
-ColorRequest colorRequest;  // reused for every call of the colour picker
 
 // Shows up to 15 items of an opened drop-down, at least one.
 void sizeDropDown(HWND window, int comboId) {
@@ -36,17 +33,9 @@ void sizeDropDown(HWND window, int comboId) {
 }
 
 void pickTargetColor(HWND window, EditorState& state) {
-  colorRequest = ColorRequest{};
-  colorRequest.size = sizeof colorRequest;
-  colorRequest.red = state.targetColor[0];
-  colorRequest.green = state.targetColor[1];
-  colorRequest.blue = state.targetColor[2];
-  HostRecord* host = runInstance ? runInstance->host : nullptr;
-  if (host && host->pickColor && host->pickColor(&colorRequest) == 0) {
-    state.targetColor[0] = colorRequest.red;
-    state.targetColor[1] = colorRequest.green;
-    state.targetColor[2] = colorRequest.blue;
-  }
+  int16_t rgb[3] = {state.targetColor[0], state.targetColor[1], state.targetColor[2]};
+  if (runHost.pickColor && runHost.pickColor(rgb))
+    for (int i = 0; i < 3; ++i) state.targetColor[i] = rgb[i];
   invalidateDialogControl(window, IDC_RGB_SWATCH);
   SetFocus(window);
 }
