@@ -216,17 +216,18 @@ void refine(const Mix& mix, Plan& plan) {
 
 }  // namespace
 
-bool mixPattern(const uint8_t* colors, int32_t count, const uint8_t* target, int size,
-                int32_t* cells) {
+bool mixRanks(const uint8_t* colors, int32_t count, const uint8_t* target, int size,
+              int32_t* byRank) {
   if (!colors || count <= 0 || size < 2 || size > kMaxMatrixSize) return false;
+  const int cells = size * size;
   for (int32_t i = 0; i < count; ++i) {
     if (sameRgb(colors + 3 * i, target)) {
-      for (int k = 0; k < 64; ++k) cells[k] = i;
+      for (int k = 0; k < cells; ++k) byRank[k] = i;
       return true;
     }
   }
   Candidate candidates[kMixCandidates];
-  Mix mix{candidates, 0, size * size, labFromSrgb(target), decodeColor(target), {}};
+  Mix mix{candidates, 0, cells, labFromSrgb(target), decodeColor(target), {}};
   mix.count = nearestCandidates(colors, count, mix.target, candidates);
   for (int i = 0; i < mix.count; ++i)
     for (int j = 0; j < mix.count; ++j)
@@ -248,11 +249,17 @@ bool mixPattern(const uint8_t* colors, int32_t count, const uint8_t* target, int
     }
     order[at] = k;
   }
-  int32_t byRank[kMaxCells];
   int rank = 0;
   for (int k = 0; k < mix.count; ++k) {
     for (int c = 0; c < plan.counts[order[k]]; ++c) byRank[rank++] = candidates[order[k]].index;
   }
+  return true;
+}
+
+bool mixPattern(const uint8_t* colors, int32_t count, const uint8_t* target, int size,
+                int32_t* cells) {
+  int32_t byRank[kMaxCells];
+  if (!mixRanks(colors, count, target, size, byRank)) return false;
   uint8_t ranks[kMaxCells];
   thresholdMatrix(size, ranks);
   for (int x = 0; x < 8; ++x) {

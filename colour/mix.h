@@ -21,4 +21,11 @@ constexpr int kMixCandidates = 16;  // the table colours nearest the target that
 bool mixPattern(const uint8_t* colors, int32_t count, const uint8_t* target, int size,
                 int32_t* cells);
 
+// The mixing plan behind mixPattern, cell by cell in order of the threshold
+// matrix's ranks: byRank[r] (r 0..size*size-1) is the palette index of the
+// cell whose rank is r. Ordered dithering of any area takes each pixel's
+// colour from its rank. The same false as mixPattern.
+bool mixRanks(const uint8_t* colors, int32_t count, const uint8_t* target, int size,
+              int32_t* byRank);
+
 #endif
