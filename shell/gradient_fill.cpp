@@ -5,6 +5,7 @@
 
 #include "colour/ramp_plan.h"
 #include "colour/threshold_matrix.h"
+#include "shell/streaming_stores.h"
 #include "support/memory.h"
 
 namespace {
@@ -16,11 +17,15 @@ struct Ramp {
   int32_t planes;
   Rect16 area;
   FillAnchor anchor;
+  bool streaming;  // large areas: rows go past the cache (shell/fill.h)
   uint8_t ranks[kMaxMatrixSize * kMaxMatrixSize];
 
   Ramp(const GradientChoice& g, int32_t size, int32_t planeCount, Rect16 a, FillAnchor how)
       : gradient(g), n(size), planes(planeCount), area(a), anchor(how) {
     thresholdMatrix(n, ranks);
+    const int64_t bytes = (static_cast<int64_t>(area.bottom) - area.top) *
+                          (static_cast<int64_t>(area.right) - area.left) * planes;
+    streaming = chooseStores(bytes, static_cast<int16_t>(planes)) == FillStores::streaming;
   }
   ~Ramp() { freeRampPlans(plans); }
 
@@ -71,8 +76,12 @@ struct HorizontalStrips : StripWriter {
     const size_t length = static_cast<size_t>(columns) * ramp.planes;
     for (int32_t k = 0; k < rows; ++k) {
       const int32_t phase = tilePhase(granted.top + k, ramp.area.top, ramp.n, ramp.anchor);
-      std::memcpy(data + static_cast<ptrdiff_t>(k) * stride,
-                  lines + static_cast<size_t>(phase) * lineBytes + offset, length);
+      uint8_t* row = data + static_cast<ptrdiff_t>(k) * stride;
+      const uint8_t* line = lines + static_cast<size_t>(phase) * lineBytes + offset;
+      if (ramp.streaming)
+        streamCopy(line, row, length);
+      else
+        std::memcpy(row, line, length);
     }
   }
 };
@@ -88,22 +97,30 @@ struct VerticalStrips : StripWriter {
     if (rows <= 0 || columns <= 0 || !data) return;
     const int32_t period = columns < ramp.n ? columns : ramp.n;
     const size_t length = static_cast<size_t>(columns) * ramp.planes;
+    const size_t periodBytes = static_cast<size_t>(period) * ramp.planes;
+    // Streamed rows come from a line of the period repeated for the cycle
+    // of 64-byte blocks (at most 8 pixels of 16 planes, 66 times).
+    uint8_t line[kMaxMatrixSize * 16 * 66];
+    const bool streamed = ramp.streaming && periodBytes + streamCycle(periodBytes) <= sizeof line;
     for (int32_t k = 0; k < rows; ++k) {
       const int32_t y = granted.top + k;
       const int32_t along = tilePhase(y, ramp.area.top, ramp.n, ramp.anchor);
       uint8_t* row = data + static_cast<ptrdiff_t>(k) * stride;
+      uint8_t* first = streamed ? line : row;
       for (int32_t c = 0; c < period; ++c) {
         const int32_t across = tilePhase(granted.left + c, ramp.area.left, ramp.n, ramp.anchor);
         ramp.writePixel(rampIndex(ramp.plans, y - ramp.area.top, ramp.rank(along, across)),
-                        row + static_cast<size_t>(c) * ramp.planes);
+                        first + static_cast<size_t>(c) * ramp.planes);
       }
-      // The period doubled onto itself until the row is full.
-      size_t filled = static_cast<size_t>(period) * ramp.planes;
-      while (filled < length) {
-        const size_t chunk = filled < length - filled ? filled : length - filled;
-        std::memcpy(row + filled, row, chunk);
+      // The period doubled onto itself until the row (or the line) is full.
+      const size_t full = streamed ? periodBytes + streamCycle(periodBytes) : length;
+      size_t filled = periodBytes;
+      while (filled < full) {
+        const size_t chunk = filled < full - filled ? filled : full - filled;
+        std::memcpy(first + filled, first, chunk);
         filled += chunk;
       }
+      if (streamed) streamRow(line, periodBytes, row, length);
     }
   }
 };
@@ -130,12 +147,15 @@ ResultCode fillGradient(FillHost& host, const GradientChoice& gradient, FillAnch
   }
   if (vertical) {
     VerticalStrips writer(ramp);
-    return fillStrips(host, size, writer);
+    result = fillStrips(host, size, writer);
+  } else {
+    HorizontalStrips writer(ramp);
+    if (!writer.build()) {
+      closeFill(host);
+      return RESULT_OUT_OF_MEMORY;
+    }
+    result = fillStrips(host, size, writer);
   }
-  HorizontalStrips writer(ramp);
-  if (!writer.build()) {
-    closeFill(host);
-    return RESULT_OUT_OF_MEMORY;
-  }
-  return fillStrips(host, size, writer);
+  if (ramp.streaming) finishStreaming();
+  return result;
 }

@@ -245,3 +245,39 @@ TEST(RampPlan, OnePlanPerDistinctColourOfTheRamp) {
   }
   freeBlock(web.colors);
 }
+
+TEST(GradientFill, LargeAreasGetEveryPixelFromItsPlanAtItsRank) {
+  // Above the streaming threshold, with a host that clips the strips on the
+  // left: every pixel is its position's plan at its rank all the same.
+  for (const RampDirection direction : {RampDirection::horizontal, RampDirection::vertical}) {
+    const GradientChoice g = webGradient({250, 10, 90}, {20, 240, 200}, direction, 5);
+    const Rect16 area = {3, 7, 1003, 1107};
+    FakeHost host(1110, 1004, 4, area);
+    host.clips = true;
+    host.clip = Rect16{0, 9, 1004, 1110};
+    ASSERT_GE(int64_t{1000} * 1100 * 4, kStreamingBytes);
+    ASSERT_EQ(fillGradient(host, g, FillAnchor::image), 0);
+    const bool vertical = direction == RampDirection::vertical;
+    RampPlans plans;
+    const int32_t first = vertical ? 3 % 5 : 7 % 5;
+    ASSERT_EQ(
+        planRamp(g.colors, g.colorCount, g.from, g.to, vertical ? 1000 : 1100, first, 5, plans), 0);
+    uint8_t ranks[25];
+    thresholdMatrix(5, ranks);
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+      for (int32_t x = 7; x < area.right; ++x) {
+        if (x < 9) {
+          ASSERT_EQ(host.at(x, y, 0), kUntouched);
+          continue;
+        }
+        const int32_t along = vertical ? y % 5 : x % 5, across = vertical ? x % 5 : y % 5;
+        const int32_t index =
+            rampIndex(plans, vertical ? y - area.top : x - area.left, ranks[5 * along + across]);
+        const uint8_t* want = g.colors + 3 * index;
+        for (int p = 0; p < 3; ++p) ASSERT_EQ(host.at(x, y, p), want[p]) << x << "," << y;
+        ASSERT_EQ(host.at(x, y, 3), 255);
+      }
+    }
+    freeRampPlans(plans);
+  }
+}
