@@ -26,8 +26,8 @@ double rampPosition(int32_t i, int32_t length, int32_t firstPhase, int32_t n) {
   if (i >= length - 1) return 1;
   const int32_t periodStart = i - (firstPhase + i) % n;
   const double t = (periodStart + (n - 1) / 2.0) / (length - 1);
-  // On a grid of kRampSteps: finer steps change no plan of 64 cells that
-  // the eye could tell, and each distinct colour costs a search.
+  // On a grid of 256 steps, as fine as 8-bit colour: wider areas would
+  // otherwise ask for a search per period of the matrix.
   const double stepped = std::round(t * kRampSteps) / kRampSteps;
   return stepped < 0 ? 0 : stepped > 1 ? 1 : stepped;
 }

@@ -19,8 +19,9 @@ void rampColour(const uint8_t* from, const uint8_t* to, double t, uint8_t* rgb);
 // the rows of one column see only n of the matrix's ranks, and where the
 // plans change their colours from column to column a period's average
 // strayed from the ideal (CIEDE2000 0.6 to 0.8 on the web palette against
-// 0.1 to 0.3 so). The first and last positions are the ramp's ends
-// themselves. firstPhase: the matrix column (row) of position 0.
+// 0.1 to 0.3 so), and rounded to 1/256 of the ramp. The first and last
+// positions are the ramp's ends themselves. firstPhase: the matrix column
+// (row) of position 0.
 double rampPosition(int32_t i, int32_t length, int32_t firstPhase, int32_t n);
 
 // A ramp of `length` positions sampled by rampPosition: the first colour at
