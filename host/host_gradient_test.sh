@@ -81,6 +81,11 @@ check "--anchor area: the line goes again" [ "$(prefs_text)" = "LastCollection: 
 check "--anchor area: the right part starts its tile afresh" \
   bash -c '[ "$(compare -metric AE seam.png whole.png null: 2>&1)" != 0 ]'
 
+# The file without the line, read by the next run: the area's corner again.
+host --accept --area 1,18,23,39 run left.png seam_again.png
+check "a file without the line: the area's corner" \
+  [ "$(compare -metric AE seam.png seam_again.png null: 2>&1)" = 0 ]
+
 check "bad --gradient: exit 2" bash -c '"$0" patchwerk-host.exe --gradient 1,2,3 run in.png x.png >/dev/null 2>&1; [ $? = 2 ]' "$wine_run"
 check "bad --anchor: exit 2" bash -c '"$0" patchwerk-host.exe --anchor oben run in.png x.png >/dev/null 2>&1; [ $? = 2 ]' "$wine_run"
 
