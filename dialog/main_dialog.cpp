@@ -256,7 +256,10 @@ void closeWithGradient(HWND window, EditorState& state, bool vertical) {
     SetFocus(window);
     return;
   }
-  GradientChoice& gradient = gradientChoice();
+  // Kept only once the dialog closes: a dialog that stays open (a collection
+  // that could not be saved) and is then cancelled leaves the choice before.
+  static GradientChoice gradient;
+  gradient = GradientChoice{};
   for (int c = 0; c < 3; ++c) {
     gradient.from[c] = static_cast<uint8_t>(state.targetColor[c] & 0xFF);
     gradient.to[c] = static_cast<uint8_t>(end[c] & 0xFF);
@@ -267,7 +270,9 @@ void closeWithGradient(HWND window, EditorState& state, bool vertical) {
   gradient.colorCount = table && table->colors ? (table->count > 256 ? 256 : table->count) : 0;
   if (gradient.colorCount > 0)
     std::memcpy(gradient.colors, table->colors, static_cast<size_t>(gradient.colorCount) * 3);
-  if (closeWithFill(window, state) && runParameters) runParameters->fillGradient = 1;
+  if (!closeWithFill(window, state) || !runParameters) return;
+  gradientChoice() = gradient;
+  runParameters->fillGradient = 1;
 }
 
 void offerFillAnchor(HWND window, LPARAM screenPoint) {

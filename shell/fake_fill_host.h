@@ -9,6 +9,9 @@
 
 #include "shell/fill.h"
 
+// Each test file its own: the Windows tests have another FakeHost.
+namespace {
+
 constexpr uint8_t kUntouched = 0xA5;
 
 // An image of planes bytes per pixel, rows packed, which the fake host hands
@@ -71,5 +74,7 @@ struct FakeHost : FillHost {
     return pixels[(static_cast<size_t>(y) * width + x) * planes + plane];
   }
 };
+
+}  // namespace
 
 #endif
