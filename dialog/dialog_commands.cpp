@@ -13,9 +13,19 @@
 #include "patterns/editor.h"
 #include "patterns/generate.h"
 #include "patterns/pattern_list.h"
+#include "shell/gradient_fill.h"
 #include "ui/control_ids.h"
 #include "ui/editor_state.h"
 #include "ui/window_utils.h"
+
+namespace {
+
+int sizePressed = 0;  // the size radio pressed last in this dialog run; 0 none
+}  // namespace
+
+bool askHostColor(int16_t* rgb) { return runHost.pickColor && runHost.pickColor(rgb); }
+
+void forgetPressedSize() { sizePressed = 0; }
 
 namespace {
 
@@ -33,9 +43,7 @@ void sizeDropDown(HWND window, int comboId) {
 }
 
 void pickTargetColor(HWND window, EditorState& state) {
-  int16_t rgb[3] = {state.targetColor[0], state.targetColor[1], state.targetColor[2]};
-  if (runHost.pickColor && runHost.pickColor(rgb))
-    for (int i = 0; i < 3; ++i) state.targetColor[i] = rgb[i];
+  askHostColor(state.targetColor);
   invalidateDialogControl(window, IDC_RGB_SWATCH);
   SetFocus(window);
 }
@@ -49,6 +57,7 @@ int checkedSize(HWND window, const EditorState& state) {
 
 void onSizeRadio(HWND window, EditorState& state, int id) {
   const int size = id - 1;
+  sizePressed = size;
   if (size != state.currentSize) {
     CheckRadioButton(window, IDC_SIZE_2X2, IDC_SIZE_8X8, id);
     state.currentSize = size;
@@ -99,6 +108,10 @@ void onComboNotification(HWND window, EditorState& state, int id, int notificati
 
 }  // namespace
 
+int gradientSize(HWND window, const EditorState& state) {
+  return sizePressed ? checkedSize(window, state) : kDefaultRampSize;
+}
+
 BOOL onDialogCommand(HWND window, EditorState& state, WPARAM wParam) {
   const int id = LOWORD(wParam);
   const int notification = HIWORD(wParam);
@@ -119,7 +132,12 @@ BOOL onDialogCommand(HWND window, EditorState& state, WPARAM wParam) {
   Win32Port port(window);
   switch (id) {
     case IDOK:
-      closeWithFill(window, state);
+      // With Shift (a click or Shift+Alt+F): a gradient, top to bottom with
+      // Ctrl as well.
+      if (port.isShiftDown())
+        closeWithGradient(window, state, port.isCtrlDown());
+      else
+        closeWithFill(window, state);
       return TRUE;
     case IDCANCEL:
       closeWithCancel(window, state);

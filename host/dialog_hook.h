@@ -31,6 +31,10 @@ struct DialogOptions {
   bool generate = false;   // --generate: press "&G"
   bool mix = false;        // --mix: Shift+click on "&G", the mixed pattern
   bool accept = false;     // --accept: then press "&Füllen" (OK in the about box)
+  bool gradient = false;   // --gradient R,G,B/R,G,B: Shift+"&Füllen" from one to the other
+  uint8_t gradientEnds[2][3] = {};
+  bool vertical = false;  // --direction vertical: the gradient top to bottom (Ctrl too)
+  int anchor = 0;         // --anchor: 1 area, 2 image (the swatch's menu); 0 as it is
 };
 
 // None: a selector that shows no dialog of its own (parameters, prepare,

@@ -1,12 +1,14 @@
 // The host's dialog driver: --collection NAME, --select NAME, --resize N,
-// --size N, --generate, --mix and --accept steer the plug-in's dialog from a
-// second thread with real input (host/steer_driver.h), in this order, just as
-// a user would choose the drop-down item, click the list item, press the size
-// radio, click "&G" (with Shift for the mixed pattern) and press "&Füllen".
-// Each of those is a step (host/steer_steps.h): an input and the effect it
-// must show, given again when it was lost. --size only shows the size on the
-// radios, without their command, so that the mix is made at that size and no
-// pattern the user did not name is resized.
+// --size N, --generate, --mix, --anchor, --gradient and --accept steer the
+// plug-in's dialog from a second thread with real input (host/steer_driver.h),
+// in this order, just as a user would choose the drop-down item, click the list
+// item, press the size radio, click "&G" (with Shift for the mixed pattern),
+// choose in the pattern swatch's menu, pick the gradient's colours (the RGB
+// swatch, then Shift+"&Füllen", the host's picker answering for the user) or
+// press "&Füllen". Each of those is a step (host/steer_steps.h): an input and
+// the effect it must show, given again when it was lost. --size only shows the
+// size on the radios, without their command, so that the mix or the gradient's
+// matrix is made at that size and no pattern the user did not name is resized.
 //
 // With --accept nobody watches the screen, so the driver answers for the
 // user: a window that nobody asked for (a message box, a name dialog, the
@@ -14,11 +16,14 @@
 // Cancel or OK, in that order of preference; the dialog is then cancelled and
 // the run fails without writing its output. A watchdog ends a run whose
 // dialog has not closed after a generous time.
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <string>
 #include <thread>
 
 #include "host/dialog_hook.h"
+#include "host/host_services.h"
 #include "host/messages.h"
 #include "host/options.h"
 #include "host/run.h"
@@ -44,7 +49,7 @@ struct Steering {
 
 bool wantsSteering(const DialogOptions& o) {
   return o.accept || !o.collection.empty() || !o.select.empty() || o.size != 0 || o.resize != 0 ||
-         o.generate || o.mix;
+         o.generate || o.mix || o.gradient || o.anchor != 0;
 }
 
 bool closed(HWND window) { return !IsWindow(window) || !IsWindowVisible(window); }
@@ -257,6 +262,46 @@ SteerStep pressGenerate(Plan& plan, unsigned modifiers, const std::string& optio
           }};
 }
 
+// The swatch's menu shows the anchoring with its check mark; the item is
+// chosen only when it differs from the one wanted.
+SteerStep chooseAnchor(Plan& plan, bool image) {
+  return {std::string("--anchor ") + (image ? "image" : "area") +
+              ": choose in the pattern swatch's menu",
+          nullptr,
+          [&plan, image] {
+            HWND menu = openContextMenu(plan.dialog, IDC_PATTERN_SWATCH);
+            if (!menu) return false;
+            const bool toggle = menuItemChecked(menu, 0) != image;
+            return closeMenu(menu, toggle ? 0 : -1) && settle(plan.dialog);
+          },
+          [] {
+            return !FindWindowA("#32768", nullptr) ||
+                   !IsWindowVisible(FindWindowA("#32768", nullptr));
+          }};
+}
+
+// The RGB swatch opens the host's picker, which answers with the first colour.
+SteerStep pickGradientStart(Plan& plan, const DialogOptions& o) {
+  return {"--gradient: click the RGB swatch",
+          [&o] {
+            scriptColorAnswers(o.gradientEnds, 2);
+            return std::string();
+          },
+          [&plan] { return clickControl(plan.dialog, IDC_RGB_SWATCH); },
+          [] { return scriptedAnswersLeft() <= 1; }};
+}
+
+SteerStep pressGradientFill(Plan& plan, bool vertical) {
+  return {
+      std::string("--gradient: press \"F\xC3\xBCllen\" with Shift") + (vertical ? " and Ctrl" : ""),
+      nullptr,
+      [&plan, vertical] {
+        return clickControlWith(plan.dialog, IDOK,
+                                MOD_SHIFT_KEY | (vertical ? MOD_CTRL_KEY : MOD_NONE_KEY));
+      },
+      [&plan] { return closed(plan.dialog); }};
+}
+
 SteerStep pressFill(Plan& plan) {
   return {"press \"F\xC3\xBCllen\"", nullptr, [&plan] { return clickControl(plan.dialog, IDOK); },
           [&plan] { return closed(plan.dialog); }};
@@ -281,7 +326,13 @@ std::string steerMainDialog(Steering& steering, const DialogOptions& o) {
     if (o.size != 0) steps.push_back(showSize(plan, o.size));
     if (o.mix) steps.push_back(pressGenerate(plan, MOD_SHIFT_KEY, "--mix"));
     if (o.mix && o.size != 0) steps.push_back(checkMadeSize(plan, o.size));
-    if (o.accept) steps.push_back(pressFill(plan));
+    if (o.anchor != 0) steps.push_back(chooseAnchor(plan, o.anchor == 2));
+    if (o.gradient) {
+      steps.push_back(pickGradientStart(plan, o));
+      steps.push_back(pressGradientFill(plan, o.vertical));
+    } else if (o.accept) {
+      steps.push_back(pressFill(plan));
+    }
     error = runSteps(steps, watchOf(plan.dialog, o.accept));
   }
   if (!error.empty() && o.accept && !cancelDialog(plan.dialog))
@@ -347,6 +398,36 @@ int parseDialogOption(DialogOptions& options, const std::vector<std::string>& ar
       return -1;
     }
     (arg == "--size" ? options.size : options.resize) = value[0] - '0';
+    return 2;
+  }
+  if (arg == "--gradient" || arg == "--direction" || arg == "--anchor") {
+    const bool has = index + 1 < args.size();
+    const std::string value = has ? args[index + 1] : std::string();
+    const std::string given = has ? ", not \"" + value + "\"" : std::string();
+    if (arg == "--direction") {
+      if (value != "horizontal" && value != "vertical") {
+        error = "--direction wants horizontal or vertical" + given;
+        return -1;
+      }
+      options.vertical = value == "vertical";
+    } else if (arg == "--anchor") {
+      if (value != "image" && value != "area") {
+        error = "--anchor wants image or area" + given;
+        return -1;
+      }
+      options.anchor = value == "image" ? 2 : 1;
+    } else {
+      int v[6];
+      char end = 0;
+      if (std::sscanf(value.c_str(), "%d,%d,%d/%d,%d,%d%c", &v[0], &v[1], &v[2], &v[3], &v[4],
+                      &v[5], &end) != 6 ||
+          std::any_of(v, v + 6, [](int c) { return c < 0 || c > 255; })) {
+        error = "--gradient wants R,G,B/R,G,B (each 0 to 255)" + given;
+        return -1;
+      }
+      for (int k = 0; k < 6; ++k) options.gradientEnds[k / 3][k % 3] = static_cast<uint8_t>(v[k]);
+      options.gradient = true;
+    }
     return 2;
   }
   if (arg != "--collection" && arg != "--select") return 0;

@@ -2,6 +2,7 @@
 
 #include "abi/host_record.h"
 #include "shell/fill.h"
+#include "shell/gradient_fill.h"
 #include "support/results.h"
 
 namespace {
@@ -59,7 +60,12 @@ struct HostFill : FillHost {
 };
 }  // namespace
 
-ResultCode fillFromHost(HostRecord& host, const PatternRecord* pattern) {
+ResultCode fillFromHost(HostRecord& host, const PatternRecord* pattern, FillAnchor anchor) {
   HostFill fill(host);
-  return fillPattern(fill, pattern);
+  return fillPattern(fill, pattern, anchor);
+}
+
+ResultCode gradientFromHost(HostRecord& host, const GradientChoice& gradient, FillAnchor anchor) {
+  HostFill fill(host);
+  return fillGradient(fill, gradient, anchor);
 }
