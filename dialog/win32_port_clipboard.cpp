@@ -11,23 +11,9 @@
 #include "colour/image_decode.h"
 #include "dialog/clipboard_png.h"
 #include "dialog/win32_port.h"
+#include "support/win32/scoped_handles.h"
 
 namespace {
-
-// Open for the length of a scope; another program may hold the clipboard
-// for a moment, so the open is tried a few times.
-struct OpenedClipboard {
-  bool open = false;
-  explicit OpenedClipboard(HWND owner) {
-    for (int tries = 0; tries < 10 && !open; ++tries) {
-      open = OpenClipboard(owner) != 0;
-      if (!open) Sleep(10);
-    }
-  }
-  ~OpenedClipboard() {
-    if (open) CloseClipboard();
-  }
-};
 
 HGLOBAL globalCopy(const void* bytes, size_t size) {
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
@@ -125,7 +111,7 @@ bool Win32Port::putClipboardImage(const uint8_t* rgb, int32_t width, int32_t hei
   }
   GlobalUnlock(memory);
 
-  OpenedClipboard clipboard(dialog);
+  ScopedClipboard clipboard(dialog);
   if (!clipboard.open || !EmptyClipboard()) {
     GlobalFree(memory);
     return false;
@@ -197,7 +183,7 @@ bool Win32Port::clipboardImage(int32_t& width, int32_t& height, uint8_t* rgb, in
   const UINT png = RegisterClipboardFormatA("PNG");
   const bool dib = IsClipboardFormatAvailable(CF_DIB);
   if (!dib && !(png && IsClipboardFormatAvailable(png))) return false;
-  OpenedClipboard clipboard(dialog);
+  ScopedClipboard clipboard(dialog);
   if (!clipboard.open) return false;
   const bool found =
       dib ? readDib(width, height, rgb, capacity) : readPng(png, width, height, rgb, capacity);

@@ -13,39 +13,12 @@
 #include "colour/image_checks.h"
 #include "host/file_stream.h"
 #include "host/win_text.h"
+#include "support/win32/scoped_handles.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
 namespace {
-
-//--- GDI+ objects ------------------------------------------------------------
-
-struct BitmapHolder {
-  GpBitmap* bitmap = nullptr;
-  ~BitmapHolder() {
-    if (bitmap) GdipDisposeImage(bitmap);
-  }
-};
-
-// Locks the whole bitmap in `format`; unlocks on destruction.
-struct LockedBits {
-  GpBitmap* bitmap;
-  BitmapData data = {};
-  Status status;
-  bool locked;
-  LockedBits(GpBitmap* b, int32_t left, int32_t top, int32_t width, int32_t height, UINT mode,
-             PixelFormat format)
-      : bitmap(b) {
-    GpRect rect = {left, top, width, height};
-    status = GdipBitmapLockBits(bitmap, &rect, mode, format, &data);
-    locked = status == Ok;
-  }
-  ~LockedBits() {
-    if (locked) GdipBitmapUnlockBits(bitmap, &data);
-  }
-  uint8_t* row(int32_t y) const { return static_cast<uint8_t*>(data.Scan0) + y * data.Stride; }
-};
 
 std::string statusText(const char* what, Status status) {
   return std::string(what) + " (GDI+ status " + std::to_string(static_cast<int>(status)) + ")";
@@ -168,7 +141,7 @@ bool encoderFor(const std::string& path, CLSID& clsid, bool& isBmp, std::string&
 }
 
 // A bitmap in the file format of the buffer's planes, filled from it.
-bool bitmapFromImage(const ::Image& image, BitmapHolder& holder, std::string& error) {
+bool bitmapFromImage(const ::Image& image, ScopedGdipBitmap& holder, std::string& error) {
   int32_t planes = image.planes;
   PixelFormat format = planes == 1   ? PixelFormat8bppIndexed
                        : planes == 3 ? PixelFormat24bppRGB
@@ -192,7 +165,7 @@ bool bitmapFromImage(const ::Image& image, BitmapHolder& holder, std::string& er
       return false;
     }
   }
-  LockedBits bits(holder.bitmap, 0, 0, image.width, image.height, ImageLockModeWrite, format);
+  ScopedBitmapLock bits(holder.bitmap, 0, 0, image.width, image.height, ImageLockModeWrite, format);
   if (bits.status == OutOfMemory) return false;
   if (!bits.locked) {
     error = "cannot lock the output bitmap";
@@ -468,7 +441,7 @@ bool loadDecoded(const std::string& path, DecodedBitmap& decoded, int32_t planes
   auto eachBand = [&](auto rows) {
     for (int32_t y = 0; y < h; y += band) {
       int32_t count = band < h - y ? band : h - y;
-      LockedBits bits(decoded.bitmap, 0, y, w, count, ImageLockModeRead, format);
+      ScopedBitmapLock bits(decoded.bitmap, 0, y, w, count, ImageLockModeRead, format);
       if (!bits.locked) {
         error = bits.status == OutOfMemory
                     ? noMemory
@@ -482,7 +455,7 @@ bool loadDecoded(const std::string& path, DecodedBitmap& decoded, int32_t planes
   if (planes == 0) {
     bool transparent = false;
     if (facts.grey && bytesIn == 4) {
-      bool read = eachBand([&](int32_t, int32_t count, const LockedBits& bits) {
+      bool read = eachBand([&](int32_t, int32_t count, const ScopedBitmapLock& bits) {
         for (int32_t y = 0; y < count && !transparent; ++y) {
           const uint8_t* row = bits.row(y);
           for (int32_t x = 0; x < w; ++x)
@@ -522,7 +495,7 @@ bool loadDecoded(const std::string& path, DecodedBitmap& decoded, int32_t planes
     error = noMemory;
     return false;
   }
-  return eachBand([&](int32_t top, int32_t count, const LockedBits& bits) {
+  return eachBand([&](int32_t top, int32_t count, const ScopedBitmapLock& bits) {
     for (int32_t y = 0; y < count; ++y)
       rowToPlanes(bits.row(y), bytesIn, w, planes, image.row(top + y));
     return true;
@@ -657,7 +630,7 @@ bool saveImage(const std::string& path, ::Image& image, std::string& error) {
       "cannot write " + path + ": " + memoryText(image.width, image.height);
   // A borrowed image goes back into its bitmap, which is the one to encode.
   std::shared_ptr<DecodedBitmap> decoded = std::move(image.decoded);
-  BitmapHolder made;
+  ScopedGdipBitmap made;
   GpBitmap* source = nullptr;
   if (decoded && decoded->locked) {
     swapRedAndBlue(image);
