@@ -50,14 +50,15 @@ bool dibToRgb(const BITMAPINFO* dib, const DibFacts& facts, uint8_t* rgb) {
   target.bmiHeader.biBitCount = 24;
   target.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP section = CreateDIBSection(memory, &target, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ScopedWindowContext screen(nullptr);
+  ScopedMemoryContext memory(screen.handle);
+  ScopedGdiObject<HBITMAP> section(
+      CreateDIBSection(memory.handle, &target, DIB_RGB_COLORS, &bits, nullptr, 0));
   bool done = false;
-  if (section && bits) {
-    HGDIOBJ old = SelectObject(memory, section);
+  if (section.handle && bits) {
+    ScopedSelection selected(memory.handle, section.handle);
     const auto* pixels = reinterpret_cast<const uint8_t*>(dib) + facts.pixelOffset;
-    done = SetDIBitsToDevice(memory, 0, 0, width, height, 0, 0, 0, height, pixels, dib,
+    done = SetDIBitsToDevice(memory.handle, 0, 0, width, height, 0, 0, 0, height, pixels, dib,
                              DIB_RGB_COLORS) != 0;
     GdiFlush();
     for (int32_t y = 0; done && y < height; ++y) {
@@ -69,11 +70,7 @@ bool dibToRgb(const BITMAPINFO* dib, const DibFacts& facts, uint8_t* rgb) {
         out[2] = row[3 * x];
       }
     }
-    SelectObject(memory, old);
   }
-  if (section) DeleteObject(section);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
   return done;
 }
 
