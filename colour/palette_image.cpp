@@ -1,5 +1,6 @@
 // Palette images: the distinct colours of a PNG or BMP in reading order,
-// left to right and top to bottom, as many as fit into a table.
+// left to right and top to bottom: all of them counted, as many as fit into
+// a table kept.
 #include <cstring>
 
 #include "colour/image_decode.h"
@@ -24,13 +25,13 @@ int32_t distinctColors(const uint8_t* rgb, int32_t pixels, uint8_t* colors) {
   auto* seen = static_cast<uint8_t*>(allocBlock(1 << 21));
   if (!seen) return 0;
   int32_t count = 0;
-  for (int32_t i = 0; i < pixels && count < kMaxLoadedColors; ++i) {
+  for (int32_t i = 0; i < pixels; ++i) {
     const uint8_t* p = rgb + 3 * static_cast<int64_t>(i);
     const uint32_t key = static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
     const uint8_t bit = static_cast<uint8_t>(1u << (key & 7));
     if (seen[key >> 3] & bit) continue;
     seen[key >> 3] |= bit;
-    std::memcpy(colors + 3 * count, p, 3);
+    keepColor(colors, count, p);
     ++count;
   }
   freeBlock(seen);
