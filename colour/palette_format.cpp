@@ -156,8 +156,10 @@ bool colourTableFilter(char* filter, int capacity) {
           if (std::strlen(seen) + n + 3 > sizeof seen || std::strlen(out) + n + 3 > room)
             return false;
           std::strcat(seen, one + 1);
-          if (*out) std::strcat(out, ";");
-          std::strncat(out, one + 1, n + 1);
+          size_t at = std::strlen(out);
+          if (at) out[at++] = ';';
+          std::memcpy(out + at, one + 1, n + 1);  // "*" and the extension
+          out[at + n + 1] = 0;
         }
         if (!p[n]) break;
       }

@@ -28,6 +28,7 @@ struct DialogOptions {
   bool generate = false;   // --generate: press "&G"
   bool mix = false;        // --mix: Shift+click on "&G", the mixed pattern
   bool accept = false;     // --accept: then press "&Füllen" (OK in the about box)
+  std::string palette;     // --palette FILE: load it by "Farbtabelle laden..." (UTF-8)
 };
 
 enum class DialogKind { About, Main };
