@@ -3,6 +3,7 @@
 // a table kept.
 #include <cstring>
 
+#include "colour/bmp_rle.h"
 #include "colour/image_decode.h"
 #include "colour/palette_readers.h"
 #include "support/memory.h"
@@ -40,7 +41,11 @@ int32_t distinctColors(const uint8_t* rgb, int32_t pixels, uint8_t* colors) {
 
 int32_t readImageColors(const uint8_t* bytes, int32_t size, uint8_t* colors) {
   DecodedImage image{};
-  if (!decodeImage(bytes, size, image)) return 0;
+  // Run-length coded BMPs by the one decoder of both builds, so that the
+  // dialog and the tool read the same colours from them.
+  const bool decoded =
+      isRleBmp(bytes, size) ? decodeRleBmp(bytes, size, image) : decodeImage(bytes, size, image);
+  if (!decoded) return 0;
   const int32_t count = distinctColors(image.rgb, image.width * image.rows, colors);
   freeDecodedImage(image);
   return count;

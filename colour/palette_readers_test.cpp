@@ -303,7 +303,7 @@ TEST(PaletteFiles, SixteenColoursInEveryFormatLoadAsTheSameSixteen) {
     const char* file;
     std::optional<std::string> bytes;
   } cases[] = {
-      {"Adobe.act", act},
+      {"Gezaehlt.act", act},
       {"Gimp.gpl", asGpl(c)},
       {"Jasc.pal", asJasc(c)},
       {"Riff.pal", asRiff(c)},
@@ -494,6 +494,44 @@ TEST(PaletteFiles, NothingReadSaysSoAndAddsNoTable) {
   EXPECT_EQ(l.port.boxes.back().caption, "FEHLER");
   EXPECT_EQ(liveBlockCount(), live);
   EXPECT_EQ(l.port.colorTableCombo.items.size(), 3u);
+}
+
+// The layouts of the palettes GIMP ships, made anew: a named 16-column
+// table of aligned rows, rows with and without names, names with spaces
+// and digits, comment lines between rows, and more than 255 rows.
+TEST(PaletteFiles, GimpShippedLayoutsReadRowByRowUpTo255) {
+  Loader l;
+  const auto gimpStyle = [](const std::string& header, const Colours& c, bool names) {
+    std::string s = "GIMP Palette\n" + header;
+    char row[64];
+    for (size_t i = 0; i < c.size(); ++i) {
+      std::snprintf(row, sizeof row, "%3d %3d %3d", c[i][0], c[i][1], c[i][2]);
+      s += row;
+      if (names) s += (i % 3 ? "\tgrey" : "\tLight Sky Blue ") + std::to_string(i);
+      s += "\n";
+      if (i == 5) s += "#\n# Zwischenzeile\n";
+    }
+    return s;
+  };
+  const struct {
+    const char* file;
+    std::string header;
+    int rows;
+    bool names;
+  } cases[] = {
+      {"Ega.gpl", "Name: Ega\nColumns: 16\n#\n", 240, false},
+      {"Tango.gpl", "Name: Tango Icon Theme\nColumns: 3\n#\n", 27, true},
+      {"Named.gpl", "Name: Named Colors\nColumns: 16\n#\n", 448, true},
+      {"Bears.gpl", "Name: Bears\n#\n", 256, true},
+  };
+  for (const auto& k : cases) {
+    const Colours all = ramp(k.rows);
+    const LoadResult r = l.load(k.file, gimpStyle(k.header, all, k.names));
+    ASSERT_TRUE(r.colours) << k.file;
+    const size_t kept = k.rows < 255 ? static_cast<size_t>(k.rows) : 255u;
+    EXPECT_EQ(*r.colours, Colours(all.begin(), all.begin() + static_cast<long>(kept))) << k.file;
+    EXPECT_EQ(r.boxes.size(), k.rows > 255 ? 1u : 0u) << k.file;
+  }
 }
 
 TEST(PaletteFiles, AtMost255Colours) {
