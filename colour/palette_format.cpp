@@ -73,8 +73,9 @@ bool isRiffPalette(const uint8_t* bytes, int32_t size) {
 bool isJasc(const uint8_t* bytes, int32_t size) {
   return startsWith(bytes, size, "JASC-PAL") || startsWith(bytes, size, "\xEF\xBB\xBFJASC-PAL");
 }
-bool isRawTriples(const uint8_t*, int32_t size) {
-  return size >= 3 && size <= kActSize && size % 3 == 0;
+// Raw triples hold no text either: a note of the right length is no palette.
+bool isRawTriples(const uint8_t* bytes, int32_t size) {
+  return size >= 3 && size <= kActSize && size % 3 == 0 && !isText(bytes, size);
 }
 bool isAse(const uint8_t* bytes, int32_t size) { return startsWith(bytes, size, "ASEF"); }
 // Version 1 or 2 in the first big-endian word.

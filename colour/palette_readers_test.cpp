@@ -303,21 +303,11 @@ TEST(PaletteFiles, SixteenColoursInEveryFormatLoadAsTheSameSixteen) {
     const char* file;
     std::optional<std::string> bytes;
   } cases[] = {
-      {"Gezaehlt.act", act},
-      {"Gimp.gpl", asGpl(c)},
-      {"Jasc.pal", asJasc(c)},
-      {"Riff.pal", asRiff(c)},
-      {"Liste.hex", asHex(c)},
-      {"Paint.txt", asPaintNet(c)},
-      {"Bild.png", std::nullopt},
-      {"Bitmap.bmp", std::nullopt},
-      {"Lauflaenge.bmp", asRleBmp(c)},
-      {"Export.txt", asGimpText(c)},
-      {"Alpha.gpl", asRgbaGpl(c)},
-      {"Tausch.ase", asAse(c)},
-      {"Felder.aco", asAco(c, true)},
-      {"Alt.aco", asAco(c, false)},
-      {"Krita.kpl", asKpl(c)},
+      {"Gezaehlt.act", act},          {"Gimp.gpl", asGpl(c)},       {"Jasc.pal", asJasc(c)},
+      {"Riff.pal", asRiff(c)},        {"Liste.hex", asHex(c)},      {"Paint.txt", asPaintNet(c)},
+      {"Bild.png", std::nullopt},     {"Bitmap.bmp", std::nullopt}, {"Lauflaenge.bmp", asRleBmp(c)},
+      {"Export.txt", asGimpText(c)},  {"Alpha.gpl", asRgbaGpl(c)},  {"Tausch.ase", asAse(c)},
+      {"Felder.aco", asAco(c, true)}, {"Alt.aco", asAco(c, false)}, {"Krita.kpl", asKpl(c)},
       {"Roh.pal", asAct(c)},
   };
   for (const auto& k : cases) {
@@ -479,6 +469,7 @@ TEST(PaletteFiles, NothingReadSaysSoAndAddsNoTable) {
       {"zufall.dat", "\x93\x11\xfe\x00\x42"},
       {"ohne", "Hallo\n"},
       {"kurz.pal", std::string("\x01\x02\x03\x04", 4)},
+      {"notiz.pal", "Rot, Gruen!\n"},  // 12 bytes of text, no triples
       {"kaputt.ase", "ASEF\0\1"},
       {"kaputt.kpl", "PK\x03\x04 kein Zip"},
       {"kaputt.aco", std::string("\0\1\0\2\0\x63", 6)},
@@ -584,7 +575,7 @@ TEST(PaletteFormat, ChosenByExtensionThenByContentOrRefused) {
       {"ohne", "GIMP Palette\n", PaletteFormat::Gpl},
       {"a.farben", "JASC-PAL\n", PaletteFormat::Jasc},
       {"a.b/ohne", std::string("RIFF\0\0\0\0PAL ", 12), PaletteFormat::Riff},
-      {"lospec.dat", "ASEF\0\1", PaletteFormat::Ase},
+      {"download.dat", "ASEF\0\1", PaletteFormat::Ase},
       {"a.zip", zip, PaletteFormat::Kpl},
       {"a.dat", "\x89PNG\r\n\x1a\n", PaletteFormat::Image},
       {"a.dat", "\x01\x02\x03", PaletteFormat::None},
