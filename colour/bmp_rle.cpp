@@ -59,8 +59,21 @@ bool decodeRleBmp(const uint8_t* bytes, int32_t size, DecodedImage& image) {
       h.pixels >= size)
     return false;
   const int64_t pixels = static_cast<int64_t>(h.width) * h.height;
-  auto* index = static_cast<uint8_t*>(allocBlock(pixels));  // zero: the first colour
-  if (!index) return false;
+  uint8_t palette[256][3];  // red, green, blue of the entries the file holds
+  for (int32_t k = 0; k < h.entries; ++k) {
+    const uint8_t* entry = bytes + h.palette + 4 * k;  // blue, green, red, unused
+    palette[k][0] = entry[2];
+    palette[k][1] = entry[1];
+    palette[k][2] = entry[0];
+  }
+  auto* rgb = static_cast<uint8_t*>(allocBlock(3 * pixels));
+  if (!rgb) return false;
+  // The first colour everywhere, doubled up: a few bytes of runs may stand
+  // for millions of pixels, most of them skipped.
+  std::memcpy(rgb, palette[0], 3);
+  for (int64_t filled = 3; filled < 3 * pixels; filled *= 2)
+    std::memcpy(rgb + filled, rgb,
+                static_cast<size_t>(filled < 3 * pixels - filled ? filled : 3 * pixels - filled));
   const uint8_t* p = bytes + h.pixels;
   const uint8_t* end = bytes + size;
   int32_t x = 0, y = 0;  // y counts rows from the bottom
@@ -69,7 +82,8 @@ bool decodeRleBmp(const uint8_t* bytes, int32_t size, DecodedImage& image) {
   // One pixel of the index `value`; false beyond the image.
   const auto put = [&](uint32_t value) {
     if (x >= h.width || y >= h.height || value >= static_cast<uint32_t>(h.entries)) return false;
-    index[static_cast<int64_t>(h.height - 1 - y) * h.width + x] = static_cast<uint8_t>(value);
+    std::memcpy(rgb + 3 * (static_cast<int64_t>(h.height - 1 - y) * h.width + x), palette[value],
+                3);
     ++x;
     return true;
   };
@@ -102,21 +116,9 @@ bool decodeRleBmp(const uint8_t* bytes, int32_t size, DecodedImage& image) {
     }
   }
   if (!ok || !whole) {
-    freeBlock(index);
+    freeBlock(rgb);
     return false;
   }
-  auto* rgb = static_cast<uint8_t*>(allocBlock(3 * pixels));
-  if (!rgb) {
-    freeBlock(index);
-    return false;
-  }
-  for (int64_t i = 0; i < pixels; ++i) {
-    const uint8_t* entry = bytes + h.palette + 4 * index[i];  // blue, green, red, unused
-    rgb[3 * i] = entry[2];
-    rgb[3 * i + 1] = entry[1];
-    rgb[3 * i + 2] = entry[0];
-  }
-  freeBlock(index);
   image = DecodedImage{h.width, h.height, h.height, rgb};
   return true;
 }

@@ -28,6 +28,8 @@ int32_t distinctColors(const uint8_t* rgb, int32_t pixels, uint8_t* colors) {
   int32_t count = 0;
   for (int32_t i = 0; i < pixels; ++i) {
     const uint8_t* p = rgb + 3 * static_cast<int64_t>(i);
+    // A pixel like the one before it is no new colour: runs go by quickly.
+    if (i > 0 && p[0] == p[-3] && p[1] == p[-2] && p[2] == p[-1]) continue;
     const uint32_t key = static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
     const uint8_t bit = static_cast<uint8_t>(1u << (key & 7));
     if (seen[key >> 3] & bit) continue;
