@@ -31,6 +31,12 @@ std::string nameFromPath(const std::string& path) {
 // list (which frees it). A file of more than 255 colours is used with its
 // first 255, which stderr tells.
 bool usePalette(ToolRun& run, const std::string& path, std::string& error) {
+  // Only a regular file is read: a device or a pipe could be read without end.
+  std::vector<uint8_t> bytes;
+  if (!readFileBytes(path, bytes)) {
+    error = "cannot read the palette " + path + " (a regular file of at most 64 MiB)";
+    return false;
+  }
   const PaletteFile loaded = loadPaletteFile(path.c_str());
   if (loaded.refused) {
     error = path + " is no colour table of a known format, or no colour could be read from it";
@@ -61,7 +67,7 @@ bool patternFromFile(ToolRun& run, const std::string& path, PatternRecord& recor
                      std::string& error) {
   std::vector<uint8_t> bytes;
   if (!readFileBytes(path, bytes)) {
-    error = "cannot read " + path;
+    error = "cannot read " + path + " (a regular file of at most 64 MiB)";
     return false;
   }
   DecodedImage image{};
@@ -106,12 +112,7 @@ int importCommand(const std::string& pluginDir, const std::string& collection,
     std::fprintf(stderr, "patchwerk: nothing imported; %s is unchanged\n", collection.c_str());
     return EXIT_FILE;
   }
-  if (appendPastedRecords(*run.state, records.data(), static_cast<int32_t>(records.size())) < 0) {
-    std::fprintf(stderr, "patchwerk: out of memory\n");
-    return EXIT_FILE;
-  }
-  sortPatterns(*run.state);
-  if (!saveCollection(run, error)) {
+  if (!addToCollection(run, records.data(), static_cast<int32_t>(records.size()), error)) {
     std::fprintf(stderr, "patchwerk: %s\n", error.c_str());
     return EXIT_FILE;
   }
