@@ -73,3 +73,7 @@ TEST(ImageDecode, AnIndexBeyondThePaletteIsDamageNotAColourFromNowhere) {
   EXPECT_EQ(image.rows, 4);
   freeDecodedImage(image);
 }
+
+TEST(ImageDecode, HeadersThatPointPastTheFileAndEndlessChunksGiveNothing) {
+  expectCraftedHeadersGiveNothing();
+}

@@ -5,7 +5,7 @@
 #                           the host, and running them under Wine and Xvfb
 #   scripts/setup.sh test   that and what ./test needs besides: the native
 #                           build, GoogleTest, benchmarks, fuzzing, ImageMagick,
-#                           libvips (bench/peers.sh)
+#                           libvips (bench/peers.sh), xclip (tests/xclip)
 #
 # Safe to run again at any time: one package query, and an install only of
 # what is missing. The Wine prefixes are made by their users (wine_env_ready
@@ -14,10 +14,10 @@ set -euo pipefail
 
 # g++, libpng and stb_image build the native pattern tool (./patchwerk show,
 # export, import); zlib inflates .kpl palettes, natively and in the plug-in.
-run_pkgs=(cmake ninja-build g++-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb xauth
+run_pkgs=(cmake ninja-build g++-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb xauth x11-utils
   g++ libpng-dev libstb-dev zlib1g-dev libz-mingw-w64-dev)
 test_pkgs=(g++ googletest libgtest-dev libgmock-dev libbenchmark-dev imagemagick clang
-  libclang-rt-14-dev llvm python3 libvips-tools clang-format)
+  libclang-rt-14-dev llvm python3 libvips-tools clang-format xclip)
 
 case "${1:-test}" in
   run) need_pkgs=("${run_pkgs[@]}") ;;

@@ -51,14 +51,15 @@ enum StringId : int {
   STR_FILTER_HEX = 41,
   STR_FILTER_TXT = 42,
   STR_FILTER_IMAGE = 43,
-  STR_CLIPBOARD_IMAGE_SIZE = 44,  // a clipboard image that is no pattern size
-  STR_FILTER_ASE = 45,
-  STR_FILTER_ACO = 46,
-  STR_FILTER_KPL = 47,
-  STR_TOO_MANY_COLOURS = 48,  // %s the file, %d the colours it holds; caption 23
+  STR_CLIPBOARD_IMAGE_SIZE = 44,    // a clipboard image that is no pattern size
+  STR_ANCHOR_AT_IMAGE_ORIGIN = 45,  // the pattern swatch's context menu
+  STR_FILTER_ASE = 46,
+  STR_FILTER_ACO = 47,
+  STR_FILTER_KPL = 48,
+  STR_TOO_MANY_COLOURS = 49,  // %s the file, %d the colours it holds; caption 23
 };
 constexpr int kFirstStringId = 1;
-constexpr int kLastStringId = 48;
+constexpr int kLastStringId = 49;
 
 // The compiled-in text of id, or nullptr for an id without text.
 const char* stringTableText(int id);
