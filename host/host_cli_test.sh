@@ -406,7 +406,7 @@ while IFS='|' read -r status args says; do
 done <<'EOF'
 2|--area 200,200,300,300 run c.png mistake_out.png|--area 200,200,300,300 reaches outside c.png, which is 13 x 7 pixels
 2|--color #C8782 run c.png mistake_out.png|--color wants R,G,B (each 0 to 255) or #RRGGBB, not "#C8782"
-2|--size 8 run c.png mistake_out.png|--size 8 sets the size of what --mix makes
+2|--size 8 run c.png mistake_out.png|--size 8 sets the size of what --mix or --gradient makes
 2|--size 4 --generate run c.png mistake_out.png|--resize 4 resizes the selected pattern
 2|--resize 9 run c.png mistake_out.png|--resize wants a pattern size from 2 to 8, not "9"
 3|run c.png no_such_folder/mistake_out.png|cannot write no_such_folder/mistake_out.png: its folder does not exist

@@ -52,6 +52,8 @@ check "gradient: the old preferences file still means the area's corner" \
 host --accept --gradient 0,51,102/255,153,0 --direction vertical --size 4 --area 3,2,37,22 \
   run in.png down.png
 check "vertical gradient: exit 0" status_is 0
+check "vertical gradient: --size sets the matrix and resizes no pattern" \
+  cmp -s collection_before "Patchwerk -Sammlungen/Drei.col"
 "$convert" ramp.png -crop 34x20+3+2 +repage -transpose -depth 8 rgb:- >across.raw
 "$convert" down.png -crop 20x34+2+3 +repage -depth 8 rgb:- >down_size4.raw
 check "vertical gradient: the top row the first colour" [ "$(px down.png 10 3)" = "0,51,102" ]
