@@ -7,7 +7,9 @@ target_include_directories(patchwerk_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(patchwerk_core PRIVATE ${WARNINGS})
 # The native image codec (colour/image_decode_posix.cpp): libpng, stb_image.
 find_package(PNG REQUIRED)
-target_link_libraries(patchwerk_core PUBLIC PNG::PNG stb)
+# zlib inflates the zip of a .kpl palette (colour/palette_kpl.cpp).
+find_package(ZLIB REQUIRED)
+target_link_libraries(patchwerk_core PUBLIC PNG::PNG stb ZLIB::ZLIB)
 if(PATCHWERK_SANITIZE)
   set(SAN -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_compile_options(patchwerk_core PUBLIC ${SAN})

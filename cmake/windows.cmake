@@ -22,6 +22,9 @@ add_library(patchwerk_image_codec STATIC ${IMAGE_CODEC})
 target_link_libraries(patchwerk_image_codec PUBLIC patchwerk_core gdiplus ole32)
 target_compile_options(patchwerk_image_codec PRIVATE ${WARNINGS})
 target_link_libraries(patchwerk_core PUBLIC patchwerk_image_codec)
+# zlib for the .kpl palettes, linked in: the plug-in is one file.
+find_library(ZLIB_STATIC NAMES libz.a REQUIRED)
+target_link_libraries(patchwerk_core PUBLIC ${ZLIB_STATIC})
 
 add_library(patchwerk_model STATIC ${MODEL_SOURCES})
 target_link_libraries(patchwerk_model PUBLIC patchwerk_core)

@@ -1,7 +1,8 @@
 // The native image codec: PNG through libpng, BMP through stb_image (both
-// Debian libraries), held to what the file holds (colour/image_checks.h). libpng is driven row by
-// row, so a PNG damaged in its pixel data still gives the rows above the damage (for an interlaced
-// one, where rows complete only in the last pass, nothing).
+// Debian libraries; run-length coded BMPs by colour/bmp_rle.h), held to what the file holds
+// (colour/image_checks.h). libpng is driven row by row, so a PNG damaged in its pixel data still
+// gives the rows above the damage (for an interlaced one, where rows complete only in the last
+// pass, nothing).
 #include <png.h>
 #include <stb/stb_image.h>
 
@@ -9,6 +10,7 @@
 #include <csetjmp>
 #include <cstring>
 
+#include "colour/bmp_rle.h"
 #include "colour/image_checks.h"
 #include "colour/image_decode.h"
 #include "support/memory.h"
@@ -91,6 +93,7 @@ bool decodePng(const uint8_t* bytes, int32_t size, DecodedImage& image) {
 }
 
 bool decodeBmp(const uint8_t* bytes, int32_t size, DecodedImage& image) {
+  if (isRleBmp(bytes, size)) return decodeRleBmp(bytes, size, image);  // stb_image has no RLE
   int w = 0, h = 0, components = 0;
   if (!stbi_info_from_memory(bytes, size, &w, &h, &components)) return false;
   // stb_image's info keeps the sign of a top-down file's height (INT_MIN,

@@ -12,6 +12,8 @@ using namespace image_seeds;
 
 TEST(ImageDecode, PngAndBmpGiveTheirPixelsTopRowFirst) { expectSeedsDecodeToSixteen(); }
 
+TEST(ImageDecode, RunLengthCodedBmpsGiveTheirRuns) { expectRunLengthSeeds(decodeImage); }
+
 TEST(ImageDecode, GreyAndAlphaBecomeRgb) {
   const std::vector<uint8_t> grey = seed("palette_png/grey16");
   DecodedImage image{};

@@ -1,5 +1,7 @@
-// Which reader a colour-table file goes to, and the open-file dialog's filter
-// that offers the formats.
+// The table of colour-table formats: which reader a file goes to, and the
+// open-file dialog's filter that offers the formats.
+#include "colour/palette_format.h"
+
 #include <cstring>
 
 #include "colour/image_decode.h"
@@ -27,61 +29,110 @@ void extensionOf(const char* path, char* extension, size_t capacity) {
   extension[i] = 0;
 }
 
-PaletteFormat formatByContent(const uint8_t* bytes, int32_t size, PaletteFormat otherwise) {
-  if (startsWith(bytes, size, "RIFF")) return PaletteFormat::Riff;
-  if (startsWith(bytes, size, "JASC-PAL")) return PaletteFormat::Jasc;
-  if (startsWith(bytes, size, "GIMP Palette") ||
-      startsWith(bytes, size, "\xEF\xBB\xBFGIMP Palette"))
-    return PaletteFormat::Gpl;
-  if (looksLikeImage(bytes, size)) return PaletteFormat::Image;
-  return otherwise;
+bool hasExtension(const PaletteFormatRow& row, const char* extension) {
+  const size_t n = std::strlen(extension);
+  if (n == 0) return false;
+  for (const char* p = row.extensions; p;
+       p = std::strchr(p, ';') ? std::strchr(p, ';') + 1 : nullptr)
+    if (std::strncmp(p, extension, n) == 0 && (p[n] == 0 || p[n] == ';')) return true;
+  return false;
 }
 
-// The filter entries after the .act one, in the order the dialog lists them.
-const int kFormatEntries[] = {STR_FILTER_GPL, STR_FILTER_PAL, STR_FILTER_HEX, STR_FILTER_TXT,
-                              STR_FILTER_IMAGE};
+// Lines of printable characters: a script, a note, a list of some other
+// program, but no colours of a raw table (which hold control bytes almost
+// always, and no line ends between light colours).
+bool isText(const uint8_t* bytes, int32_t size) {
+  bool lineEnd = false;
+  for (int32_t i = 0; i < size; ++i) {
+    const uint8_t c = bytes[i];
+    if (c == '\n' || c == '\r')
+      lineEnd = true;
+    else if ((c < 0x20 && c != '\t') || c == 0x7F)
+      return false;
+  }
+  return lineEnd;
+}
+
+constexpr int32_t kActSize = 768;
+constexpr int32_t kCountedActSize = 772;
+
+// The two sizes an .act is written in, and the files too short for a colour,
+// which give an empty table.
+bool isActSize(const uint8_t*, int32_t size) {
+  return size == kActSize || size == kCountedActSize || size < 3;
+}
+// An .act of another size is read raw only when it holds no text.
+bool isBinary(const uint8_t* bytes, int32_t size) { return !isText(bytes, size); }
+bool isGpl(const uint8_t* bytes, int32_t size) {
+  return startsWith(bytes, size, "GIMP Palette") ||
+         startsWith(bytes, size, "\xEF\xBB\xBFGIMP Palette");
+}
+bool isRiffPalette(const uint8_t* bytes, int32_t size) {
+  return startsWith(bytes, size, "RIFF") && size >= 12 && std::memcmp(bytes + 8, "PAL ", 4) == 0;
+}
+bool isJasc(const uint8_t* bytes, int32_t size) {
+  return startsWith(bytes, size, "JASC-PAL") || startsWith(bytes, size, "\xEF\xBB\xBFJASC-PAL");
+}
+// Raw triples hold no text either: a note of the right length is no palette.
+bool isRawTriples(const uint8_t* bytes, int32_t size) {
+  return size >= 3 && size <= kActSize && size % 3 == 0 && !isText(bytes, size);
+}
+bool isAse(const uint8_t* bytes, int32_t size) { return startsWith(bytes, size, "ASEF"); }
+// Version 1 or 2 in the first big-endian word.
+bool isAco(const uint8_t* bytes, int32_t size) {
+  return bytes && size >= 4 && bytes[0] == 0 && (bytes[1] == 1 || bytes[1] == 2);
+}
 }  // namespace
 
-PaletteFormat choosePaletteFormat(const char* path, const uint8_t* bytes, int32_t size) {
+const PaletteFormatRow kPaletteFormats[] = {
+    {PaletteFormat::Act, "raw colour table", ".act", isActSize, PaletteMatch::Named, readActColors,
+     STR_COLOR_TABLE_FILE},
+    {PaletteFormat::Act, "raw colour table", ".act", isBinary, PaletteMatch::LastResort,
+     readActColors, 0},
+    {PaletteFormat::Gpl, "GIMP palette", ".gpl", isGpl, PaletteMatch::Signature, readGplColors,
+     STR_FILTER_GPL},
+    {PaletteFormat::Riff, "RIFF palette", ".pal", isRiffPalette, PaletteMatch::Signature,
+     readRiffColors, STR_FILTER_PAL},
+    {PaletteFormat::Jasc, "JASC palette", ".pal", isJasc, PaletteMatch::Signature, readJascColors,
+     0},
+    {PaletteFormat::RawRgb, "raw RGB palette", ".pal", isRawTriples, PaletteMatch::LastResort,
+     readRawRgbColors, 0},
+    {PaletteFormat::Hex, "hex colour list", ".hex;.txt", looksLikeHexList, PaletteMatch::Signature,
+     readHexColors, STR_FILTER_HEX},
+    {PaletteFormat::PaintNet, "paint.net palette", ".txt", looksLikePaintNetList,
+     PaletteMatch::Named, readPaintNetColors, STR_FILTER_TXT},
+    {PaletteFormat::Ase, "swatch exchange file", ".ase", isAse, PaletteMatch::Signature,
+     readAseColors, STR_FILTER_ASE},
+    {PaletteFormat::Aco, "swatch file", ".aco", isAco, PaletteMatch::Named, readAcoColors,
+     STR_FILTER_ACO},
+    {PaletteFormat::Kpl, "Krita palette", ".kpl", looksLikeKpl, PaletteMatch::Signature,
+     readKplColors, STR_FILTER_KPL},
+    {PaletteFormat::Image, "palette image", ".png;.bmp", looksLikeImage, PaletteMatch::Signature,
+     readImageColors, STR_FILTER_IMAGE},
+};
+const int kPaletteFormatCount = sizeof kPaletteFormats / sizeof kPaletteFormats[0];
+
+const PaletteFormatRow* choosePaletteFormat(const char* path, const uint8_t* bytes, int32_t size) {
   char extension[8];
   extensionOf(path, extension, sizeof extension);
-  // An .act is read raw whatever its bytes look like, as it always was.
-  if (std::strcmp(extension, ".act") == 0) return PaletteFormat::Act;
-  if (std::strcmp(extension, ".gpl") == 0) return PaletteFormat::Gpl;
-  if (std::strcmp(extension, ".pal") == 0)
-    return startsWith(bytes, size, "RIFF") ? PaletteFormat::Riff : PaletteFormat::Jasc;
-  if (std::strcmp(extension, ".hex") == 0) return PaletteFormat::Hex;
-  if (std::strcmp(extension, ".txt") == 0) return PaletteFormat::PaintNet;
-  if (std::strcmp(extension, ".png") == 0 || std::strcmp(extension, ".bmp") == 0)
-    return PaletteFormat::Image;
-  return formatByContent(bytes, size, PaletteFormat::Act);
-}
-
-int32_t readPaletteColors(PaletteFormat format, const uint8_t* bytes, int32_t size,
-                          uint8_t* colors) {
-  switch (format) {
-    case PaletteFormat::Act:
-      return readActColors(bytes, size, colors);
-    case PaletteFormat::Gpl:
-      return readGplColors(bytes, size, colors);
-    case PaletteFormat::Jasc:
-      return readJascColors(bytes, size, colors);
-    case PaletteFormat::Riff:
-      return readRiffColors(bytes, size, colors);
-    case PaletteFormat::Hex:
-      return readHexColors(bytes, size, colors);
-    case PaletteFormat::PaintNet:
-      return readPaintNetColors(bytes, size, colors);
-    case PaletteFormat::Image:
-      return readImageColors(bytes, size, colors);
-  }
-  return 0;
+  const auto passes = [&](const PaletteFormatRow& row) {
+    return !row.content || row.content(bytes, size);
+  };
+  for (const PaletteFormatRow& row : kPaletteFormats)
+    if (row.match != PaletteMatch::LastResort && hasExtension(row, extension) && passes(row))
+      return &row;
+  for (const PaletteFormatRow& row : kPaletteFormats)
+    if (row.match == PaletteMatch::Signature && row.content && row.content(bytes, size))
+      return &row;
+  for (const PaletteFormatRow& row : kPaletteFormats)
+    if (row.match == PaletteMatch::LastResort && hasExtension(row, extension) && passes(row))
+      return &row;
+  return nullptr;
 }
 
 bool colourTableFilter(char* filter, int capacity) {
   // All supported files first (its pattern names those of all the others),
-  // then the .act entry of strings 19 and 20, then one entry per format, each
-  // a string "description|pattern".
+  // then one entry per description, its pattern the extensions of its rows.
   int at = 0;
   auto add = [&](const char* text) {
     const size_t n = std::strlen(text);
@@ -90,20 +141,44 @@ bool colourTableFilter(char* filter, int capacity) {
     at += static_cast<int>(n) + 1;
     return true;
   };
-  auto addEntry = [&](int id) {
-    char entry[256];
-    std::strncpy(entry, loadText(id), sizeof entry - 1);
-    entry[sizeof entry - 1] = 0;
-    char* bar = std::strchr(entry, '|');
-    if (!bar) return false;
-    *bar = 0;
-    return add(entry) && add(bar + 1);
+  // The pattern of rows [first, last): each extension once, as "*.ext;*.ext".
+  auto pattern = [](int first, int last, char* out, size_t room) {
+    char seen[256] = ";";  // the pattern so far between semicolons
+    out[0] = 0;
+    for (int r = first; r < last; ++r) {
+      for (const char* p = kPaletteFormats[r].extensions; *p; p += std::strcspn(p, ";") + 1) {
+        const size_t n = std::strcspn(p, ";");
+        char one[20];
+        if (n + 4 > sizeof one) return false;
+        std::memcpy(one, ";*", 2);
+        std::memcpy(one + 2, p, n);
+        std::memcpy(one + 2 + n, ";", 2);
+        if (!std::strstr(seen, one)) {
+          if (std::strlen(seen) + n + 3 > sizeof seen || std::strlen(out) + n + 3 > room)
+            return false;
+          std::strcat(seen, one + 1);
+          size_t at = std::strlen(out);
+          if (at) out[at++] = ';';
+          std::memcpy(out + at, one + 1, n + 1);  // "*" and the extension
+          out[at + n + 1] = 0;
+        }
+        if (!p[n]) break;
+      }
+    }
+    return true;
   };
-  if (capacity < 1 || !addEntry(STR_FILTER_ALL) || !add(loadText(STR_COLOR_TABLE_FILE)) ||
-      !add(loadText(STR_COLOR_TABLE_PATTERN)))
+  char patterns[256];
+  if (capacity < 1 || !pattern(0, kPaletteFormatCount, patterns, sizeof patterns) ||
+      !add(loadText(STR_FILTER_ALL)) || !add(patterns))
     return false;
-  for (int id : kFormatEntries)
-    if (!addEntry(id)) return false;
+  for (int r = 0; r < kPaletteFormatCount; ++r) {
+    if (!kPaletteFormats[r].filterText) continue;
+    int last = r + 1;
+    while (last < kPaletteFormatCount && !kPaletteFormats[last].filterText) ++last;
+    if (!pattern(r, last, patterns, sizeof patterns) ||
+        !add(loadText(kPaletteFormats[r].filterText)) || !add(patterns))
+      return false;
+  }
   filter[at] = 0;
   return true;
 }

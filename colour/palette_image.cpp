@@ -1,7 +1,9 @@
 // Palette images: the distinct colours of a PNG or BMP in reading order,
-// left to right and top to bottom, as many as fit into a table.
+// left to right and top to bottom: all of them counted, as many as fit into
+// a table kept.
 #include <cstring>
 
+#include "colour/bmp_rle.h"
 #include "colour/image_decode.h"
 #include "colour/palette_readers.h"
 #include "support/memory.h"
@@ -24,13 +26,15 @@ int32_t distinctColors(const uint8_t* rgb, int32_t pixels, uint8_t* colors) {
   auto* seen = static_cast<uint8_t*>(allocBlock(1 << 21));
   if (!seen) return 0;
   int32_t count = 0;
-  for (int32_t i = 0; i < pixels && count < kMaxLoadedColors; ++i) {
+  for (int32_t i = 0; i < pixels; ++i) {
     const uint8_t* p = rgb + 3 * static_cast<int64_t>(i);
+    // A pixel like the one before it is no new colour: runs go by quickly.
+    if (i > 0 && p[0] == p[-3] && p[1] == p[-2] && p[2] == p[-1]) continue;
     const uint32_t key = static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
     const uint8_t bit = static_cast<uint8_t>(1u << (key & 7));
     if (seen[key >> 3] & bit) continue;
     seen[key >> 3] |= bit;
-    std::memcpy(colors + 3 * count, p, 3);
+    keepColor(colors, count, p);
     ++count;
   }
   freeBlock(seen);
@@ -39,7 +43,11 @@ int32_t distinctColors(const uint8_t* rgb, int32_t pixels, uint8_t* colors) {
 
 int32_t readImageColors(const uint8_t* bytes, int32_t size, uint8_t* colors) {
   DecodedImage image{};
-  if (!decodeImage(bytes, size, image)) return 0;
+  // Run-length coded BMPs by the one decoder of both builds, so that the
+  // dialog and the tool read the same colours from them.
+  const bool decoded =
+      isRleBmp(bytes, size) ? decodeRleBmp(bytes, size, image) : decodeImage(bytes, size, image);
+  if (!decoded) return 0;
   const int32_t count = distinctColors(image.rgb, image.width * image.rows, colors);
   freeDecodedImage(image);
   return count;

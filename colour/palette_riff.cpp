@@ -4,16 +4,12 @@
 // and count entries of red, green, blue and a flags byte (ignored).
 #include <cstring>
 
+#include "colour/byte_order.h"
 #include "colour/palette_readers.h"
 
 namespace {
 constexpr int32_t kRiffHeader = 12;
 constexpr int32_t kChunkHeader = 8;
-
-uint32_t littleEndian32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
 }  // namespace
 
 int32_t readRiffColors(const uint8_t* bytes, int32_t size, uint8_t* colors) {
@@ -33,9 +29,8 @@ int32_t readRiffColors(const uint8_t* bytes, int32_t size, uint8_t* colors) {
       const int32_t declared = bytes[body + 2] | bytes[body + 3] << 8;
       int64_t held = (end - body - 4) / 4;
       if (held > declared) held = declared;
-      const int32_t count = static_cast<int32_t>(held < kMaxLoadedColors ? held : kMaxLoadedColors);
-      for (int32_t k = 0; k < count; ++k) std::memcpy(colors + 3 * k, bytes + body + 4 + 4 * k, 3);
-      return count;
+      for (int32_t k = 0; k < held; ++k) keepColor(colors, k, bytes + body + 4 + 4 * k);
+      return static_cast<int32_t>(held);
     }
     at = body + chunkSize + (chunkSize & 1);
   }

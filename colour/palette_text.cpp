@@ -1,8 +1,8 @@
-// The text colour tables: GIMP ".gpl", JASC ".pal", ".hex" lists and
-// paint.net ".txt" lists. All four are lines (ended by LF, CR LF or CR, a
-// UTF-8 byte-order mark allowed in front), read one at a time with the
-// spaces and tabs around them cut off; the first line that is neither a
-// colour nor something the format allows ends the table.
+// The text colour tables: GIMP ".gpl", JASC ".pal", ".hex" lists (GIMP's
+// text export among them) and paint.net ".txt" lists. All four are lines (ended by LF, CR LF or CR,
+// a UTF-8 byte-order mark allowed in front), read one at a time with the spaces and tabs around
+// them cut off; the first line that is neither a colour nor something the format allows ends the
+// table.
 #include <cstring>
 
 #include "colour/colour_table.h"
@@ -98,18 +98,23 @@ bool readHexColor(const Line& line, bool alphaFirst, uint8_t* rgb) {
 }
 
 // Rows up to `wanted` colours: lines that `skipped` accepts are passed over,
-// the first line that `row` does not read ends the table.
+// the first line that `row` does not read ends the table. Rows behind the
+// 255th are counted, not kept.
 int32_t readRows(Text& text, int32_t wanted, bool (*skipped)(const Line&),
                  bool (*row)(const Line&, uint8_t*), uint8_t* colors) {
   Line line;
   int32_t count = 0;
   while (count < wanted && nextLine(text, line)) {
     if (line.length() == 0 || skipped(line)) continue;
-    if (!row(line, colors + 3 * count)) break;
+    uint8_t rgb[3];
+    if (!row(line, rgb)) break;
+    keepColor(colors, count, rgb);
     ++count;
   }
   return count;
 }
+
+constexpr int32_t kAnyNumber = 1 << 30;
 
 bool nothingSkipped(const Line&) { return false; }
 
@@ -120,9 +125,11 @@ int32_t readGplColors(const uint8_t* bytes, int32_t size, uint8_t* colors) {
   Line line;
   if (!nextLine(text, line) || !line.is("GIMP Palette")) return 0;
   const auto header = [](const Line& l) {
-    return l.begin[0] == '#' || l.startsWith("Name:") || l.startsWith("Columns:");
+    // "Channels: RGBA" rows have an alpha behind the blue, which is not read.
+    return l.begin[0] == '#' || l.startsWith("Name:") || l.startsWith("Columns:") ||
+           l.startsWith("Channels:");
   };
-  return readRows(text, kMaxLoadedColors, header, readDecimalColor, colors);
+  return readRows(text, kAnyNumber, header, readDecimalColor, colors);
 }
 
 int32_t readJascColors(const uint8_t* bytes, int32_t size, uint8_t* colors) {
@@ -134,8 +141,7 @@ int32_t readJascColors(const uint8_t* bytes, int32_t size, uint8_t* colors) {
   if (!nextLine(text, line)) return 0;
   const uint8_t* p = line.begin;
   if (!readNumber(p, line.end, 65535, declared) || p != line.end) return 0;
-  const int32_t wanted = declared < kMaxLoadedColors ? declared : kMaxLoadedColors;
-  return readRows(text, wanted, nothingSkipped, readDecimalColor, colors);
+  return readRows(text, declared, nothingSkipped, readDecimalColor, colors);
 }
 
 int32_t readHexColors(const uint8_t* bytes, int32_t size, uint8_t* colors) {
@@ -145,12 +151,37 @@ int32_t readHexColors(const uint8_t* bytes, int32_t size, uint8_t* colors) {
     if (*digits.begin == '#') ++digits.begin;
     return readHexColor(digits, false, rgb);
   };
-  return readRows(text, kMaxLoadedColors, nothingSkipped, row, colors);
+  return readRows(text, kAnyNumber, nothingSkipped, row, colors);
 }
 
 int32_t readPaintNetColors(const uint8_t* bytes, int32_t size, uint8_t* colors) {
   Text text = textOf(bytes, size);
   const auto comment = [](const Line& l) { return l.begin[0] == ';'; };
   const auto row = [](const Line& l, uint8_t* rgb) { return readHexColor(l, true, rgb); };
-  return readRows(text, kMaxLoadedColors, comment, row, colors);
+  return readRows(text, kAnyNumber, comment, row, colors);
+}
+
+namespace {
+// The first line that is not empty.
+bool firstLine(const uint8_t* bytes, int32_t size, Line& line) {
+  Text text = textOf(bytes, size);
+  while (nextLine(text, line))
+    if (line.length() > 0) return true;
+  return false;
+}
+}  // namespace
+
+bool looksLikeHexList(const uint8_t* bytes, int32_t size) {
+  Line line;
+  if (!firstLine(bytes, size, line)) return false;
+  if (*line.begin == '#') ++line.begin;
+  uint8_t rgb[3];
+  return readHexColor(line, false, rgb);
+}
+
+bool looksLikePaintNetList(const uint8_t* bytes, int32_t size) {
+  Line line;
+  if (!firstLine(bytes, size, line)) return false;
+  uint8_t rgb[3];
+  return *line.begin == ';' || (line.length() == 8 && readHexColor(line, true, rgb));
 }

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "colour/palette_readers.h"
+#include "colour/palette_format.h"
 #include "dialog/name_dialogs.h"
 #include "support/string_table.h"
 #include "ui/control_ids.h"

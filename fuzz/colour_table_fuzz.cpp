@@ -13,6 +13,7 @@
 #include "colour/colour_table_combo.h"
 #include "colour/colour_table_file.h"
 #include "colour/nearest_colour.h"
+#include "colour/palette_format.h"
 #include "colour/palette_view.h"
 #include "fuzz/fuzz_input.h"
 #include "patterns/editor.h"
@@ -72,17 +73,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = fuzzScratchFolder() + "/Fuzz.act";
   fuzzWriteFile(path, data, size);
   // The first 255 complete colours; a file of 772 bytes with a count of
-  // 1..256 at bytes 768-769 (big-endian) gives that many, at most 255.
-  int32_t expected = static_cast<int32_t>(std::min<size_t>(size, 765) / 3);
+  // 1..256 at bytes 768-769 (big-endian) gives that many, at most 255. A
+  // file that holds 256 says that only 255 came.
+  int32_t held = static_cast<int32_t>(std::min<size_t>(size, 768) / 3);
   if (size == 772) {
     const int32_t declared = data[768] << 8 | data[769];
-    if (declared >= 1 && declared <= 256) expected = std::min(declared, 255);
+    if (declared >= 1 && declared <= 256) held = declared;
   }
+  const int32_t expected = std::min(held, kMaxLoadedColors);
 
   ModelPort port;
   EditorState state{};
   initEditorState(state);
   fillColorTableCombo(port);
+  const PaletteFormatRow* row = choosePaletteFormat(path.c_str(), data, static_cast<int32_t>(size));
+  if (!row || row->format != PaletteFormat::Act) {
+    // Text of no format is refused with one message; a file of another
+    // format is that format's target's matter: here it only has to load.
+    port.boxAnswers.push_back(ANSWER_OK);
+    port.colorTableFiles.push_back(path);
+    choose(port, state, 2);
+    FUZZ_CHECK(row || (port.boxes.size() == 1 && state.colorTables->next == nullptr));
+    FUZZ_CHECK(port.unscripted == 0);
+    releaseEditorState(state);
+    FUZZ_CHECK(liveBlockCount() == liveBefore);
+    return 0;
+  }
+  if (held > kMaxLoadedColors) port.boxAnswers.insert(port.boxAnswers.end(), 2, ANSWER_OK);
 
   // "Farbtabelle laden...": the new table is in use, item 0 shows it.
   port.colorTableFiles.push_back(path);
@@ -148,6 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The web palette again: a selected colour of the smaller table stays valid.
   choose(port, state, 2);
   FUZZ_CHECK(state.currentTable->count == kWebPaletteColors);
+  FUZZ_CHECK(port.boxes.size() == (held > kMaxLoadedColors ? 2u : 0u));
   FUZZ_CHECK(port.unscripted == 0);
 
   releaseEditorState(state);

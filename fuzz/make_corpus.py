@@ -198,9 +198,10 @@ def png_files():
     }
 
 
-def bmp(width, height, bits, pixels, palette=b"", top_down=False):
+def bmp(width, height, bits, pixels, palette=b"", top_down=False, compression=0):
     offset = 14 + 40 + len(palette)
-    info = struct.pack("<IiiHHIIiiII", 40, width, -height if top_down else height, 1, bits, 0,
+    info = struct.pack("<IiiHHIIiiII", 40, width, -height if top_down else height, 1, bits,
+                       compression,
                        len(pixels), 2835, 2835, len(palette) // 4, 0)
     return b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + info + palette + pixels
 
@@ -219,6 +220,124 @@ def bmp_files():
         "bgra32": bmp(2, 1, 32, b"\1\2\3\4\5\6\7\x08"),
         "truncated": bmp(4, 4, 24, bottom_up)[:70],
         "huge_header": b"BM" + b"\xff" * 60,
+        # Run-length coded: runs, absolute runs, a delta, the end of the bitmap.
+        "rle8": bmp(4, 4, 8, b"".join(b"\0\4" + bytes(range(4 * y, 4 * y + 4)) + b"\0\0"
+                                      for y in reversed(range(4))) + b"\0\1", palette,
+                    compression=1),
+        "rle8_runs": bmp(8, 2, 8, b"\x08\x03\0\0\x03\x05\0\x02\x02\0\x03\x07\0\1", palette,
+                         compression=1),
+        "rle4": bmp(4, 4, 4, b"".join(b"\0\4" + bytes([(4 * y) << 4 | (4 * y + 1),
+                                                          (4 * y + 2) << 4 | (4 * y + 3)]) + b"\0\0"
+                                      for y in reversed(range(4))) + b"\0\1", palette,
+                    compression=2),
+        "rle4_runs": bmp(6, 1, 4, b"\x06\x12\0\1", palette, compression=2),
+    }
+
+
+def utf16_name(text):
+    units = text.encode("utf-16-be") + b"\0\0"
+    return struct.pack(">H", len(units) // 2) + units
+
+
+def ase_block(kind, body):
+    return struct.pack(">HI", kind, len(body)) + body
+
+
+def ase(blocks):
+    return b"ASEF" + struct.pack(">HHI", 1, 0, len(blocks)) + b"".join(blocks)
+
+
+def ase_files():
+    def colour(name, model, values, kind=2):
+        return ase_block(1, utf16_name(name) + model + struct.pack(">%df" % len(values), *values) +
+                         struct.pack(">H", kind))
+    rgb = [colour("Farbe %d" % i, b"RGB ", [c / 255 for c in SIXTEEN[i]], i % 3)
+           for i in range(16)]
+    return {
+        "sixteen": ase(rgb),
+        "grouped": ase([ase_block(0xC001, utf16_name("Gruppe"))] + rgb[:4] +
+                       [ase_block(0xC002, b"")] + rgb[4:]),
+        "models": ase([colour("c", b"CMYK", [0.1, 0.2, 0.3, 0.4]),
+                       colour("l", b"LAB ", [0.5, 20.0, -30.0]), colour("g", b"Gray", [0.25]),
+                       colour("x", b"XYZ ", [0.1, 0.2, 0.3])]),
+        "cut": ase(rgb)[:-7],
+        "many": ase([colour("", b"Gray", [i / 300]) for i in range(300)]),
+    }
+
+
+def aco_entry(space, w, x, y, z=0):
+    return struct.pack(">5H", space, w, x, y, z)
+
+
+def aco_files():
+    v1 = [aco_entry(0, r * 257, g * 257, b * 257) for r, g, b in SIXTEEN]
+    v2 = [e + struct.pack(">I", len(n) // 2 + 1) + n + b"\0\0"
+          for e, n in ((e, ("Farbe %d" % i).encode("utf-16-be")) for i, e in enumerate(v1))]
+    section = lambda version, entries: struct.pack(">HH", version, len(entries)) + b"".join(entries)
+    return {
+        "v1": section(1, v1),
+        "v1_v2": section(1, v1) + section(2, v2),
+        "v2_only": section(2, v2),
+        "spaces": section(1, [aco_entry(1, 30000, 40000, 50000), aco_entry(2, 1, 2, 3, 4),
+                              aco_entry(7, 5000, 2000, 63000), aco_entry(8, 2500, 0, 0),
+                              aco_entry(3, 1, 2, 3)]),
+        "cut_v2": section(1, v1) + section(2, v2)[:-9],
+        "many": section(1, [aco_entry(0, i * 200, 0, 65535 - i * 200) for i in range(300)]),
+    }
+
+
+def zip_member(name, data, deflate=True):
+    packed = zlib.compress(data)[2:-4] if deflate else data
+    method = 8 if deflate else 0
+    crc = zlib.crc32(data)
+    local = struct.pack("<IHHHHHIIIHH", 0x04034b50, 20, 0, method, 0, 0, crc, len(packed),
+                        len(data), len(name), 0) + name + packed
+    central = struct.pack("<IHHHHHHIIIHHHHHII", 0x02014b50, 20, 20, 0, method, 0, 0, crc,
+                          len(packed), len(data), len(name), 0, 0, 0, 0, 0, 0) + name
+    return local, central
+
+
+def zip_file(members):
+    out, centrals = b"", []
+    for name, data, deflate in members:
+        local, central = zip_member(name, data, deflate)
+        centrals.append(central[:42] + struct.pack("<I", len(out)) + central[46:])
+        out += local
+    directory = b"".join(centrals)
+    end = struct.pack("<IHHHHIIH", 0x06054b50, 0, 0, len(centrals), len(centrals), len(directory),
+                      len(out), 0)
+    return out + directory + end
+
+
+def colorset(entries):
+    body = "".join('<ColorSetEntry name="%d" id="%d" spot="false" bitdepth="U8">%s'
+                   '<Position row="0" column="%d"/></ColorSetEntry>\n' % (i, i, e, i)
+                   for i, e in enumerate(entries))
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<Colorset version="1.0" columns="16" '
+            'name="Test">\n%s</Colorset>\n' % body).encode()
+
+
+def kpl_files():
+    rgb = ['<RGB space="sRGB-elle-V2-srgbtrc.icc" r="%r" g="%r" b="%r"/>' %
+           (r / 255, g / 255, b / 255) for r, g, b in SIXTEEN]
+    mime = (b"mimetype", b"krita/x-colorset", False)
+    return {
+        "sixteen": zip_file([mime, (b"colorset.xml", colorset(rgb), True),
+                             (b"profiles.xml", b"<Profiles/>", True)]),
+        "stored": zip_file([mime, (b"colorset.xml", colorset(rgb[:4]), False)]),
+        "models": zip_file([mime, (b"colorset.xml", colorset([
+            '<Gray g="0.5"/>', '<CMYK c="0.1" m="0.2" y="0.3" k="0.4"/>',
+            '<Lab L="50" a="20" b="-30"/>']), True)]),
+        "no_member": zip_file([mime, (b"other.xml", b"<x/>", True)]),
+    }
+
+
+def raw_pal_files():
+    return {
+        "sixteen": b"".join(bytes(c) for c in SIXTEEN),
+        "nes_64": bytes((i * 37) & 255 for i in range(192)),
+        "full": bytes(i & 255 for i in range(768)),
+        "odd": bytes(range(100)),
     }
     # Headers whose offsets and sizes disagree with the file's length.
     whole = files["rgb24_4x4"]
@@ -320,5 +439,9 @@ if __name__ == "__main__":
     write("palette_paintnet", paintnet_files())
     write("palette_png", png_files())
     write("palette_bmp", bmp_files())
+    write("palette_ase", ase_files())
+    write("palette_aco", aco_files())
+    write("palette_kpl", kpl_files())
+    write("palette_raw", raw_pal_files())
     # The same bitmaps as packed DIBs: the file without its first 14 bytes.
     write("dib", {name: data[14:] for name, data in bmp_files().items() if len(data) > 14})

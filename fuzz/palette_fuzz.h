@@ -16,13 +16,12 @@
 #include "colour/colour_table.h"
 #include "colour/colour_table_combo.h"
 #include "colour/colour_table_file.h"
+#include "colour/palette_format.h"
 #include "colour/palette_readers.h"
 #include "fuzz/fuzz_input.h"
 #include "support/memory.h"
 #include "tests/model/model_port.h"
 #include "ui/editor_state.h"
-
-using PaletteReader = int32_t (*)(const uint8_t* bytes, int32_t size, uint8_t* colors);
 
 // The colours the target expects, 3 bytes each.
 using ExpectedColours = std::string;
@@ -36,8 +35,9 @@ inline void fuzzPaletteReader(PaletteReader reader, const char* extension, const
   constexpr size_t kGuard = 64;
   std::vector<uint8_t> buffer(kGuard + kPaletteBytes + kGuard, 0xA5);
   uint8_t* colors = buffer.data() + kGuard;
-  const int32_t count = reader(data, n, colors);
-  FUZZ_CHECK(count >= 0 && count <= kMaxLoadedColors);
+  const int32_t found = reader(data, n, colors);
+  FUZZ_CHECK(found >= 0);
+  const int32_t count = found < kMaxLoadedColors ? found : kMaxLoadedColors;
   for (size_t i = 0; i < buffer.size(); ++i) {
     const bool written = i >= kGuard && i < kGuard + 3 * static_cast<size_t>(count);
     if (!written) FUZZ_CHECK(buffer[i] == 0xA5);
@@ -49,7 +49,7 @@ inline void fuzzPaletteReader(PaletteReader reader, const char* extension, const
   }
   // The same again must give the same.
   std::vector<uint8_t> again(kPaletteBytes, 0);
-  FUZZ_CHECK(reader(data, n, again.data()) == count);
+  FUZZ_CHECK(reader(data, n, again.data()) == found);
   FUZZ_CHECK(count == 0 || std::memcmp(again.data(), colors, 3 * static_cast<size_t>(count)) == 0);
 
   if (!*extension) {
@@ -58,20 +58,29 @@ inline void fuzzPaletteReader(PaletteReader reader, const char* extension, const
   }
   const std::string path = fuzzScratchFolder() + "/Fuzz" + extension;
   fuzzWriteFile(path, data, size);
+  // The file goes to the reader of the row the format table chooses, which
+  // may be another one (or none) for bytes of another format.
+  const PaletteFormatRow* row = choosePaletteFormat(path.c_str(), data, n);
+  std::vector<uint8_t> viaRow(kPaletteBytes, 0);
+  const int32_t rowFound = row ? row->read(data, n, viaRow.data()) : 0;
+  if (row && row->read == reader) FUZZ_CHECK(rowFound == found);
+  const int32_t rowCount = rowFound < kMaxLoadedColors ? rowFound : kMaxLoadedColors;
+  const bool added = row && (rowFound > 0 || row->format == PaletteFormat::Act);
   ModelPort port;
   EditorState state{};
   initEditorState(state);
   fillColorTableCombo(port);
   port.colorTableFiles.push_back(path);
-  port.boxAnswers.push_back(ANSWER_OK);  // for the message when nothing could be read
+  port.boxAnswers.push_back(ANSWER_OK);  // nothing could be read, or only the first 255
   port.colorTableCombo.selected = 2;
   onColorTableComboChange(port, state);
   FUZZ_CHECK(port.unscripted == 0);
-  if (count > 0) {
-    FUZZ_CHECK(port.boxes.empty());
+  if (added) {
+    FUZZ_CHECK(port.boxes.size() == (rowFound > kMaxLoadedColors ? 1u : 0u));
     FUZZ_CHECK(state.colorTables->next && state.currentTable == state.colorTables);
-    FUZZ_CHECK(state.colorTables->count == count);
-    FUZZ_CHECK(std::memcmp(state.colorTables->colors, colors, 3 * static_cast<size_t>(count)) == 0);
+    FUZZ_CHECK(state.colorTables->count == rowCount);
+    FUZZ_CHECK(rowCount == 0 || std::memcmp(state.colorTables->colors, viaRow.data(),
+                                            3 * static_cast<size_t>(rowCount)) == 0);
     FUZZ_CHECK(port.colorTableCombo.items.size() == 4 && port.colorTableCombo.items[0] == "Fuzz");
   } else {
     FUZZ_CHECK(port.boxes.size() == 1);

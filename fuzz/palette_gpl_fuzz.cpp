@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 1; i < lines.size() && expected.size() < 3 * kMaxLoadedColors; ++i) {
       const std::string& line = lines[i];
       if (line.empty() || line[0] == '#' || line.rfind("Name:", 0) == 0 ||
-          line.rfind("Columns:", 0) == 0)
+          line.rfind("Columns:", 0) == 0 || line.rfind("Channels:", 0) == 0)
         continue;
       if (!fuzzDecimalRow(line, expected)) break;
     }

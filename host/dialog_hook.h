@@ -31,6 +31,7 @@ struct DialogOptions {
   bool generate = false;   // --generate: press "&G"
   bool mix = false;        // --mix: Shift+click on "&G", the mixed pattern
   bool accept = false;     // --accept: then press "&Füllen" (OK in the about box)
+  std::string palette;     // --palette FILE: load it by "Farbtabelle laden..." (UTF-8)
   bool gradient = false;   // --gradient R,G,B/R,G,B: Shift+"&Füllen" from one to the other
   uint8_t gradientEnds[2][3] = {};
   bool vertical = false;  // --direction vertical: the gradient top to bottom (Ctrl too)

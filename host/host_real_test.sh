@@ -62,6 +62,28 @@ done <<'EOF'
 -7 --fail-fetch 1,-7
 EOF
 
+# --palette loads the table as "Farbtabelle laden..." does and chooses it:
+# the mixed pattern, and so the fill, has colours of that table alone.
+printf 'GIMP Palette\nName: Drei\n#\n255 0 0\tRot\n0 0 255\tBlau\n255 255 0\tGelb\n' >drei.gpl
+host --accept --palette drei.gpl --color 128,0,128 --size 8 --mix run one.png mix_out.png
+check "--palette with --mix: exit 0" status_is 0
+"$convert" mix_out.png -depth 8 -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}' | sort >mix.colours
+check "--palette with --mix: red and blue of the table, nothing else" \
+  [ "$(tr '\n' ' ' <mix.colours)" = "#0000FF #FF0000 " ]
+# 300 colours: the note is answered, stderr says how many came.
+{
+  echo "GIMP Palette"
+  for i in $(seq 0 299); do echo "$((i % 256)) $((i / 2)) 7"; done
+} >viele.gpl
+host --accept --palette viele.gpl --color 10,5,7 --generate run two.png many_out.png
+check "--palette of 300 colours: exit 0" status_is 0
+check "--palette of 300 colours: stderr says the first 255 are used" \
+  has err "viele.gpl holds 300 colours; the first 255 are used"
+printf '#!/bin/sh\necho hallo\n' >skript.act
+host --accept --palette skript.act run two.png script_out.png
+check "--palette of no format: exit 3" status_is 3
+check "--palette of no format: said so" has err "skript.act is no colour table of a known format"
+check "--palette of no format: no output" absent script_out.png
 # Under another file name the plug-in's parameters phase shows its "LOAD" box
 # before any dialog: answered and reported like every window nobody asked
 # for, and the run ends instead of waiting for nobody.

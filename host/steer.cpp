@@ -1,4 +1,5 @@
-// The host's dialog driver: --collection NAME, --select NAME, --resize N,
+// The host's dialog driver: --collection NAME, --select NAME, --palette FILE
+// ("Farbtabelle laden..." and the open-file dialog), --resize N,
 // --size N, --generate, --mix, --anchor, --gradient and --accept steer the
 // plug-in's dialog from a second thread with real input (host/steer_driver.h),
 // in this order, just as a user would choose the drop-down item, click the list
@@ -22,6 +23,8 @@
 #include <string>
 #include <thread>
 
+#include "colour/colour_table.h"
+#include "colour/palette_file.h"
 #include "host/dialog_hook.h"
 #include "host/host_services.h"
 #include "host/messages.h"
@@ -30,6 +33,7 @@
 #include "host/steer_driver.h"
 #include "host/steer_steps.h"
 #include "host/win_text.h"
+#include "support/string_table.h"
 #include "ui/control_ids.h"
 
 namespace {
@@ -49,7 +53,7 @@ struct Steering {
 
 bool wantsSteering(const DialogOptions& o) {
   return o.accept || !o.collection.empty() || !o.select.empty() || o.size != 0 || o.resize != 0 ||
-         o.generate || o.mix || o.gradient || o.anchor != 0;
+         o.generate || o.mix || o.gradient || o.anchor != 0 || !o.palette.empty();
 }
 
 bool closed(HWND window) { return !IsWindow(window) || !IsWindowVisible(window); }
@@ -145,7 +149,37 @@ struct Plan {
   int collection = -1;
   int pattern = -1;
   size_t patternsBefore = 0;  // before "&G"
+  // --palette: the windows its loading brings up are expected, not strays.
+  bool wantFileDialog = false;
+  bool wantNote = false;  // the file holds more than 255 colours
+  HWND expected = nullptr;
+  size_t tablesBefore = 0;  // items of the colour-table drop-down
 };
+
+// The open-file dialog, by its file name field (cmb13 of the explorer form,
+// edt1 of the old one).
+constexpr int kFileNameCombo = 0x47C;
+constexpr int kFileNameEdit = 0x480;
+bool isFileDialog(HWND window) {
+  return GetDlgItem(window, kFileNameCombo) || GetDlgItem(window, kFileNameEdit);
+}
+bool isNote(HWND window) { return windowText(window) == loadText(STR_NOTE_CAPTION); }
+
+// The strays of a plan: the windows of a --palette load are let be.
+StepWatch watchOfPlan(Plan& plan, bool answering) {
+  StepWatch watch = watchOf(plan.dialog, answering);
+  if (answering)
+    watch.stray = [&plan] {
+      HWND other = findOtherDialog(plan.dialog, plan.expected);
+      if (other &&
+          ((plan.wantFileDialog && isFileDialog(other)) || (plan.wantNote && isNote(other)))) {
+        plan.expected = other;
+        return std::string();
+      }
+      return std::string(answerStrays(plan.dialog, plan.expected) ? kStrayCameUp : "");
+    };
+  return watch;
+}
 
 void closeDropDown(HWND dialog, int comboId) {
   if (SendDlgItemMessageA(dialog, comboId, CB_GETDROPPEDSTATE, 0, 0)) pressKey(dialog, VK_ESCAPE);
@@ -203,6 +237,71 @@ SteerStep selectPattern(Plan& plan, const std::string& name) {
             return SendDlgItemMessageA(plan.dialog, IDC_PATTERN_LIST, LB_GETSEL,
                                        static_cast<WPARAM>(plan.pattern), 0) > 0;
           }};
+}
+
+// The file's base name as the drop-down shows it (Windows-1252).
+std::string tableName(const std::string& path) {
+  std::string name = path.substr(path.find_last_of("\\/") + 1);
+  const size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos) name.resize(dot);
+  std::string text;
+  return toWindows1252(name, text) ? text : name;
+}
+
+// "Farbtabelle laden...", the file given in the open-file dialog, and the
+// table loaded: item 0 of the drop-down names it and is chosen. A file of more
+// than 255 colours brings up the note first, which is answered OK.
+std::vector<SteerStep> loadPalette(Plan& plan, const std::string& path, bool note) {
+  const std::string name = tableName(path);
+  SteerStep choose = {"--palette: choose \"Farbtabelle laden...\"",
+                      [&plan] {
+                        plan.tablesBefore =
+                            readCombo(plan.dialog, IDC_COLORTABLE_COMBO).items.size();
+                        plan.wantFileDialog = true;
+                        return std::string();
+                      },
+                      [&plan] {
+                        closeDropDown(plan.dialog, IDC_COLORTABLE_COMBO);
+                        return chooseComboItem(plan.dialog, IDC_COLORTABLE_COMBO,
+                                               static_cast<int>(plan.tablesBefore) - 1);
+                      },
+                      [&plan] {
+                        HWND other = findOtherDialog(plan.dialog);
+                        if (other && isFileDialog(other)) plan.expected = other;
+                        return plan.expected != nullptr;
+                      }};
+  SteerStep open = {"--palette: open the file in the open-file dialog", nullptr,
+                    [&plan, path] {
+                      HWND files = plan.expected;
+                      const int field =
+                          GetDlgItem(files, kFileNameCombo) ? kFileNameCombo : kFileNameEdit;
+                      SetDlgItemTextW(files, field, widen(path).c_str());
+                      return pressButtonSurely(files, IDOK);
+                    },
+                    [&plan, note] {
+                      if (!closed(plan.expected)) return false;
+                      plan.wantFileDialog = false;
+                      plan.wantNote = note;
+                      plan.expected = nullptr;
+                      return true;
+                    }};
+  SteerStep loaded = {
+      "--palette: the colour table '" + fromWindows1252(name) + "' is loaded and chosen", nullptr,
+      [] { return true; },
+      [&plan, name] {
+        if (plan.wantNote) {
+          HWND box = findOtherDialog(plan.dialog);
+          if (!box || !isNote(box)) return false;
+          plan.expected = box;
+          if (!pressButtonSurely(box, IDOK)) return false;
+          plan.wantNote = false;
+          plan.expected = nullptr;
+        }
+        const ComboView combo = readCombo(plan.dialog, IDC_COLORTABLE_COMBO);
+        return combo.items.size() == plan.tablesBefore + 1 && combo.selected == 0 &&
+               combo.items[0] == name;
+      }};
+  return {choose, open, loaded};
 }
 
 // --resize: the size radio's command, which resizes the selected pattern.
@@ -307,7 +406,7 @@ SteerStep pressFill(Plan& plan) {
           [&plan] { return closed(plan.dialog); }};
 }
 
-std::string steerMainDialog(Steering& steering, const DialogOptions& o) {
+std::string steerMainDialog(Steering& steering, const DialogOptions& o, bool paletteNote) {
   std::string error;
   Plan plan;
   plan.dialog = awaitMainDialog(steering, o.accept, error);
@@ -321,6 +420,9 @@ std::string steerMainDialog(Steering& steering, const DialogOptions& o) {
     std::vector<SteerStep> steps;
     if (!o.collection.empty()) steps.push_back(chooseCollection(plan, o.collection));
     if (!o.select.empty()) steps.push_back(selectPattern(plan, o.select));
+    if (!o.palette.empty())
+      for (SteerStep& step : loadPalette(plan, o.palette, paletteNote))
+        steps.push_back(std::move(step));
     if (o.resize != 0) steps.push_back(chooseSize(plan, o.resize));
     if (o.generate) steps.push_back(pressGenerate(plan, MOD_NONE_KEY, "--generate"));
     if (o.size != 0) steps.push_back(showSize(plan, o.size));
@@ -333,7 +435,7 @@ std::string steerMainDialog(Steering& steering, const DialogOptions& o) {
     } else if (o.accept) {
       steps.push_back(pressFill(plan));
     }
-    error = runSteps(steps, watchOf(plan.dialog, o.accept));
+    error = runSteps(steps, watchOfPlan(plan, o.accept));
   }
   if (!error.empty() && o.accept && !cancelDialog(plan.dialog))
     error += "; the dialog could not be cancelled";
@@ -430,6 +532,14 @@ int parseDialogOption(DialogOptions& options, const std::vector<std::string>& ar
     }
     return 2;
   }
+  if (arg == "--palette") {
+    if (index + 1 >= args.size() || args[index + 1].empty()) {
+      error = "--palette needs a colour-table file";
+      return -1;
+    }
+    options.palette = args[index + 1];
+    return 2;
+  }
   if (arg != "--collection" && arg != "--select") return 0;
   if (index + 1 >= args.size()) {
     error = arg + " needs a name";
@@ -448,6 +558,29 @@ int beforeDialog(DialogRun& run, std::string& error) {
   const DialogOptions& o = run.options->dialog;
   if (!wantsSteering(o)) return 0;
   if (run.kind != DialogKind::Main && !o.accept) return 0;
+  // The file is read here first by the plug-in's own loader, so that a file
+  // of no format ends the run before the dialog opens, as the tool's import does.
+  bool paletteNote = false;
+  DialogOptions steered = o;
+  if (run.kind == DialogKind::Main && !o.palette.empty()) {
+    const PaletteFile loaded = loadPaletteFile(o.palette.c_str());
+    freeLoadedTable(loaded.table);
+    if (loaded.result != RESULT_OK) {
+      error = loaded.refused ? o.palette +
+                                   " is no colour table of a known format, or no colour could be "
+                                   "read from it"
+                             : "cannot read the palette " + o.palette;
+      return 1;
+    }
+    paletteNote = loaded.found > kMaxLoadedColors;
+    // The open-file dialog gets the whole path: its own folder is not the host's.
+    wchar_t full[4096];
+    const DWORD n = GetFullPathNameW(widen(o.palette).c_str(), 4096, full, nullptr);
+    if (n > 0 && n < 4096) steered.palette = narrow(full);
+    if (paletteNote)
+      printError(o.palette + " holds " + std::to_string(loaded.found) + " colours; the first " +
+                 std::to_string(kMaxLoadedColors) + " are used");
+  }
   auto* steering = new Steering;
   run.driverState = steering;
   if (o.accept)
@@ -458,9 +591,9 @@ int beforeDialog(DialogRun& run, std::string& error) {
             " within " + std::to_string(kWatchdogMs / 1000) + " seconds: the run was given up",
         kExitFailure);
   const DialogKind kind = run.kind;
-  steering->thread = std::thread([steering, o, kind] {
+  steering->thread = std::thread([steering, steered, kind, paletteNote] {
     steering->error = kind == DialogKind::About  ? steerAboutBox(*steering)
-                      : kind == DialogKind::Main ? steerMainDialog(*steering, o)
+                      : kind == DialogKind::Main ? steerMainDialog(*steering, steered, paletteNote)
                                                  : answerWhileRunning(*steering);
   });
   return 0;

@@ -50,15 +50,20 @@ const char* const kTexts[kLastStringId + 1] = {
     "Die Sammlung '%s' konnte nicht ganz gelesen werden und wird nicht \xFC"
     "berschrieben.",
     "In der Datei '%s' konnten keine Farben gelesen werden.",
-    "Alle Farbtabellen|*.act;*.gpl;*.pal;*.hex;*.txt;*.png;*.bmp",
-    "GIMP-Palette|*.gpl",
-    "JASC- oder RIFF-Palette|*.pal",
-    "Hex-Farbliste|*.hex",
-    "paint.net-Palette|*.txt",
-    "Palettenbild|*.png;*.bmp",
+    "Alle Farbtabellen",
+    "GIMP-Palette",
+    "Palette aus RGB-Tripeln, RIFF oder JASC",
+    "Hex-Farbliste",
+    "paint.net-Palette",
+    "Palettenbild",
     "Das Bild in der Zwischenablage ist %d x %d Pixel gro\xDF; ein Muster ist quadratisch, "
     "2 x 2 bis 8 x 8 Pixel.",
     "Muster am &Bildursprung ansetzen",
+    "ASE-Farbfelder (Austauschformat)",
+    "ACO-Farbfelder",
+    "Krita-Palette",
+    "Die Datei '%s' enth\xE4lt %d Farben; eine Farbtabelle fasst h\xF6"
+    "chstens 255. Geladen wurden die ersten 255.",
 };
 
 StringLoader installedLoader = nullptr;

@@ -42,8 +42,9 @@ enum StringId : int {
   STR_CLOSE_ANYWAY = 34,
   STR_CHANGED_ON_DISK = 35,  // %s the file name, %s the new collection's name
   STR_CANNOT_READ = 36,
-  STR_NO_COLOURS_READ = 37,  // a colour-table file that gave no colour
-  // Entries of the colour-table file filter after 19/20, "description|pattern".
+  STR_NO_COLOURS_READ = 37,  // a colour-table file of no format, or that gave no colour
+  // Descriptions of the colour-table file filter (the patterns come from the
+  // formats' extensions); 19 is that of the .act entry.
   STR_FILTER_ALL = 38,
   STR_FILTER_GPL = 39,
   STR_FILTER_PAL = 40,
@@ -52,9 +53,13 @@ enum StringId : int {
   STR_FILTER_IMAGE = 43,
   STR_CLIPBOARD_IMAGE_SIZE = 44,    // a clipboard image that is no pattern size
   STR_ANCHOR_AT_IMAGE_ORIGIN = 45,  // the pattern swatch's context menu
+  STR_FILTER_ASE = 46,
+  STR_FILTER_ACO = 47,
+  STR_FILTER_KPL = 48,
+  STR_TOO_MANY_COLOURS = 49,  // %s the file, %d the colours it holds; caption 23
 };
 constexpr int kFirstStringId = 1;
-constexpr int kLastStringId = 45;
+constexpr int kLastStringId = 49;
 
 // The compiled-in text of id, or nullptr for an id without text.
 const char* stringTableText(int id);

@@ -9,6 +9,7 @@
 #include "collections/collection_file.h"
 #include "collections/collection_list.h"
 #include "colour/colour_table.h"
+#include "colour/image_decode.h"
 #include "patterns/editor.h"
 #include "support/memory.h"
 #include "tests/file_bytes.h"
@@ -58,4 +59,14 @@ TEST(FuzzFoundFaults, DropperOnACellColourAbove255) {
   EXPECT_LT(state.selectedColor, state.currentTable->count);
   releaseEditorState(state);
   EXPECT_EQ(liveBlockCount(), blocksBefore);
+}
+
+// A BMP header whose height is the least 32-bit integer: negating it for a
+// top-down file overflowed. It is no image.
+TEST(FuzzFoundFaults, BmpHeightOfTheLeastInteger) {
+  const std::string bytes = regression("palette_bmp", "height_of_the_least_int");
+  DecodedImage image{};
+  EXPECT_FALSE(decodeImage(reinterpret_cast<const uint8_t*>(bytes.data()),
+                           static_cast<int32_t>(bytes.size()), image));
+  EXPECT_EQ(image.rgb, nullptr);
 }

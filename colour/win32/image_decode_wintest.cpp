@@ -9,6 +9,9 @@ using namespace image_seeds;
 
 TEST(ImageDecodeGdiplus, PngAndBmpSeedsGiveTheirSixteenColours) { expectSeedsDecodeToSixteen(); }
 
+// GDI+ is not asked: the plug-in reads them as the tool does.
+TEST(ImageDecodeGdiplus, RunLengthCodedBmpsGiveTheirRuns) { expectRunLengthSeeds(decodeRleBmp); }
+
 TEST(ImageDecodeGdiplus, DamagedOrForeignBytesGiveNothing) {
   // GDI+ decodes all or nothing.
   for (const char* name : {"palette_png/truncated", "palette_png/signature_only",

@@ -17,6 +17,7 @@
 #include "colour/colour_table_combo.h"
 #include "support/memory.h"
 #include "support/paths.h"
+#include "support/string_table.h"
 #include "tests/model/model_port.h"
 #include "tests/scenarios/harness.h"
 #include "tests/scenarios/image_seeds.h"
@@ -121,15 +122,22 @@ inline void initialItems(Harness& h) {
   EXPECT_EQ(d.comboSelection(), 0);
 }
 
-// Loads A (768 bytes: 255 colours, the 256th not read) and then B (100 bytes:
-// 33 colours, the last byte ignored); the drop-down lists B, A, the web
-// palette, and item k names table k.
+// Loads A (768 bytes: 255 colours, the 256th not read, which a note says)
+// and then B (100 bytes: 33 colours, the last byte ignored); the drop-down
+// lists B, A, the web palette, and item k names table k.
 inline void loadsAThenB(Harness& h) {
   ColourDialog d(h);
   const std::string a = writeActFile(h, "A.act", 768, 0);
   const std::string b = writeActFile(h, "B.act", 100, 7);
 
+  h.answerBox(ANSWER_OK);
   d.load(a);
+  ASSERT_EQ(h.boxes().size(), 1u);
+  char note[1400];
+  std::snprintf(note, sizeof note, stringTableText(STR_TOO_MANY_COLOURS), a.c_str(), 256);
+  EXPECT_EQ(h.boxes()[0].text, note);
+  EXPECT_EQ(h.boxes()[0].caption, "HINWEIS:");
+  EXPECT_EQ(h.boxes()[0].owner, BoxOwner::Dialog);
   EXPECT_EQ(d.comboItems(), (std::vector<std::string>{"A", kWeb, kSeparator, kLoad}));
   EXPECT_EQ(d.comboSelection(), 0);
   EXPECT_EQ(d.state->currentTable, d.table(0));

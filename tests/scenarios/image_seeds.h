@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "colour/bmp_rle.h"
 #include "colour/image_decode.h"
 #include "colour/palette_readers.h"
 #include "tests/file_bytes.h"
@@ -51,6 +52,57 @@ inline void expectSeedsDecodeToSixteen() {
     ASSERT_EQ(readImageColors(bytes.data(), size, colors), 16) << name;
     EXPECT_EQ(std::vector<uint8_t>(colors, colors + 48), sixteen()) << name;
   }
+}
+
+// Run-length coded BMPs, which both builds read by colour/bmp_rle.h: the 4 x 4
+// seeds of the 16 colours, a row of one index, a delta over two pixels (which
+// take the first palette colour), runs of alternating nibbles. As palettes
+// they give their distinct colours. `decode` is the codec under test.
+inline void expectRunLengthSeeds(bool (*decode)(const uint8_t*, int32_t, DecodedImage&)) {
+  const std::vector<uint8_t> c = sixteen();
+  std::vector<int> all(16);
+  for (int i = 0; i < 16; ++i) all[i] = i;
+  const struct {
+    const char* name;
+    int width, height;
+    std::vector<int> indexes;  // top row first
+    std::vector<int> palette;  // the distinct ones in reading order
+  } cases[] = {
+      {"palette_bmp/rle8", 4, 4, all, all},
+      {"palette_bmp/rle4", 4, 4, all, all},
+      {"palette_bmp/rle8_runs",
+       8,
+       2,
+       {5, 5, 5, 0, 0, 7, 7, 7, 3, 3, 3, 3, 3, 3, 3, 3},
+       {5, 0, 7, 3}},
+      {"palette_bmp/rle4_runs", 6, 1, {1, 2, 1, 2, 1, 2}, {1, 2}},
+  };
+  const auto colours = [&c](const std::vector<int>& indexes) {
+    std::vector<uint8_t> rgb;
+    for (int k : indexes) rgb.insert(rgb.end(), c.begin() + 3 * k, c.begin() + 3 * k + 3);
+    return rgb;
+  };
+  for (const auto& k : cases) {
+    const std::vector<uint8_t> bytes = seed(k.name);
+    const int32_t size = static_cast<int32_t>(bytes.size());
+    DecodedImage image{};
+    ASSERT_TRUE(decode(bytes.data(), size, image)) << k.name;
+    EXPECT_EQ(image.width, k.width) << k.name;
+    ASSERT_EQ(image.height, k.height) << k.name;
+    EXPECT_EQ(image.rows, k.height) << k.name;
+    const std::vector<uint8_t> expected = colours(k.indexes);
+    EXPECT_EQ(std::vector<uint8_t>(image.rgb, image.rgb + expected.size()), expected) << k.name;
+    freeDecodedImage(image);
+    uint8_t table[kPaletteBytes];
+    const int32_t found = readImageColors(bytes.data(), size, table);
+    ASSERT_EQ(found, static_cast<int32_t>(k.palette.size())) << k.name;
+    EXPECT_EQ(std::vector<uint8_t>(table, table + 3 * found), colours(k.palette)) << k.name;
+  }
+  // Cut before the end of the bitmap: bottom-up, so no top row is there.
+  std::vector<uint8_t> cut = seed("palette_bmp/rle8");
+  cut.resize(cut.size() - 3);
+  DecodedImage image{};
+  EXPECT_FALSE(decode(cut.data(), static_cast<int32_t>(cut.size()), image));
 }
 
 // BMP headers whose offsets and sizes point past the file (a pixel offset a

@@ -505,6 +505,12 @@ void actLoadColourTable(SoakRun& s) {
     loadColourTable(m, file.table);
   }
   waitGone(s, fileDialog, "the open-file dialog closing");
+  if (!cancel && file.held > 255)
+    answer(s,
+           expectBox(s, "Die Datei '" + file.path + "' enth\xE4lt " + std::to_string(file.held) +
+                            " Farben; eine Farbtabelle fasst h\xF6"
+                            "chstens 255. Geladen wurden die ersten 255."),
+           IDOK);
 }
 
 void actChooseColourTable(SoakRun& s) {

@@ -21,6 +21,7 @@ struct SoakFailure {
 struct ColourFile {
   std::string path;
   ColourTable table;
+  int held = 0;  // colours in the file; above 255 a note says that 255 came
 };
 
 struct SoakRun {

@@ -126,7 +126,7 @@ bool makeCollections(const PluginCopy& plugin, SoakRng& rng, Model& m) {
 }
 
 // Colour-table files of 256, 33 (100 bytes), 16, 1 and 0 colours; a
-// table reads at most 255 colours and no incomplete one.
+// table reads at most 255 colours (a note says so) and no incomplete one.
 bool makeColourFiles(const PluginCopy& plugin, SoakRng& rng, std::vector<ColourFile>& files) {
   const struct {
     const char* name;
@@ -145,6 +145,7 @@ bool makeColourFiles(const PluginCopy& plugin, SoakRng& rng, std::vector<ColourF
       bytes.push_back(static_cast<uint8_t>(c >> 8));
       bytes.push_back(static_cast<uint8_t>(c));
       if (file.table.colors.size() < 255) file.table.colors.push_back(c);
+      ++file.held;
     }
     while (static_cast<int>(bytes.size()) < f.bytes) bytes.push_back(static_cast<uint8_t>(rng()));
     if (!writeBytes(file.path, bytes)) return false;

@@ -121,6 +121,16 @@ check "named as given" has err "cannot read fehlt.png"
 run --plugin-dir plug import Leer flach/Vier.png --palette fehlt.gpl
 check "a missing palette" status_is 3
 check "named as given" has err "fehlt.gpl"
+# The palette goes through the dialog's loader: a file of no format is
+# refused, one of more than 255 colours is used with its first 255 and said so.
+printf '#!/bin/sh\necho hallo\n' >skript.act
+run --plugin-dir plug import Leer flach/Vier.png --palette skript.act
+check "a palette of no format" status_is 3
+check "is refused by name" has err "skript.act is no colour table of a known format"
+python3 -c "import sys; sys.stdout.buffer.write(bytes([255 - i % 256, 0, i % 256][k] for i in range(256) for k in range(3)))" >voll.act
+run --plugin-dir plug import Leer flach/Vier.png --palette voll.act
+check "a palette of 256 colours" status_is 0
+check "says only 255 are used" has err "voll.act holds 256 colours; the first 255 are used"
 
 # new, rename, delete and import --create: the dialog's name checks, in its words.
 mkdir -p sammeln

@@ -10,7 +10,7 @@
 
 #include "colour/colour_table.h"
 #include "colour/image_decode.h"
-#include "colour/palette_readers.h"
+#include "colour/palette_file.h"
 #include "patterns/pattern_import.h"
 #include "patterns/pattern_list.h"
 #include "patterns/pattern_names.h"
@@ -37,29 +37,35 @@ std::string nameFromPath(const std::string& path) {
 }
 
 // Puts the table of the palette file in use, at the head of the state's
-// list (which frees it).
+// list (which frees it). A file of more than 255 colours is used with its
+// first 255, which stderr tells.
 bool usePalette(ToolRun& run, const std::string& path, std::string& error) {
+  // Only a regular file is read: a device or a pipe could be read without end.
   std::vector<uint8_t> bytes;
   if (!readFileBytes(path, bytes)) {
     error = "cannot read the palette " + path + " (a regular file of at most 64 MiB)";
     return false;
   }
-  auto* table = static_cast<ColorTable*>(allocBlock(sizeof(ColorTable)));
-  auto* colors = static_cast<uint8_t*>(allocBlock(kPaletteBytes));
-  if (!table || !colors) {
-    freeBlock(table);
-    freeBlock(colors);
+  const PaletteFile loaded = loadPaletteFile(path.c_str());
+  if (loaded.refused) {
+    error = path + " is no colour table of a known format, or no colour could be read from it";
+    return false;
+  }
+  if (loaded.result == RESULT_OUT_OF_MEMORY) {
     error = "out of memory";
     return false;
   }
-  const int32_t size = static_cast<int32_t>(bytes.size());
-  table->colors = colors;
-  table->count = readPaletteColors(choosePaletteFormat(path.c_str(), bytes.data(), size),
-                                   bytes.data(), size, colors);
-  table->next = run.state->colorTables;
-  run.state->colorTables = table;
-  run.state->currentTable = table;
-  if (table->count == 0) {
+  if (loaded.result != RESULT_OK) {
+    error = "cannot read the palette " + path;
+    return false;
+  }
+  loaded.table->next = run.state->colorTables;
+  run.state->colorTables = loaded.table;
+  run.state->currentTable = loaded.table;
+  if (loaded.found > kMaxLoadedColors)
+    std::fprintf(stderr, "patchwerk: %s holds %d colours; the first %d are used\n", path.c_str(),
+                 static_cast<int>(loaded.found), kMaxLoadedColors);
+  if (loaded.table->count == 0) {
     error = "no colours could be read from the palette " + path;
     return false;
   }
