@@ -20,6 +20,7 @@
 // 4 bytes), so that no second copy is made; any other is converted into
 // `pixels`. Address the pixels through data(), row() and stride().
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,10 +58,14 @@ bool startImageIo(std::string& error);
 bool loadImage(const std::string& path, int32_t planes, Image& image, std::string& error,
                const Rect16* overwritten = nullptr);
 
-// The encoder is chosen by the extension of path: ".png" or ".bmp". The file
-// is written beside path under a name of its own and then takes path's
-// place. A borrowed image is encoded from its own bitmap and spent: it is
-// empty afterwards.
-bool saveImage(const std::string& path, Image& image, std::string& error);
+// After each part of a PNG written: rows done of all. False stops the save.
+using SaveProgress = std::function<bool(int64_t done, int64_t total)>;
+
+// The encoder is chosen by the extension of path: ".png" (the host's own,
+// on every processor) or ".bmp" (GDI+'s). The file is written beside path
+// under a name of its own and then takes path's place. A borrowed image is
+// spent: it is empty afterwards.
+bool saveImage(const std::string& path, Image& image, std::string& error,
+               const SaveProgress& progress = SaveProgress());
 
 #endif
