@@ -178,10 +178,13 @@ TEST(PngEncoder, OneStreamForEveryShape) {
       {"one row", 3, 300, 1, 64, 3},
       {"pieces past the 32 KiB window", 3, 2001, 40, 32768 + 5, 3},
       {"one pixel", 1, 1, 1, 1, 1},
+      {"flat colour of more than 1 MiB, pieces packed tighter", 3, 700, 600, 200000, 3},
   };
   for (const EncodeCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const Bytes pixels = samplePixels(static_cast<size_t>(c.width) * c.height * c.planes, 7);
+    Bytes pixels = samplePixels(static_cast<size_t>(c.width) * c.height * c.planes, 7);
+    if (c.width == 700)
+      for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = "\x0a\x14\x1e"[i % 3];
     PngPixels source;
     source.width = c.width;
     source.height = c.height;
@@ -230,9 +233,18 @@ TEST(PngEncoder, OneStreamForEveryShape) {
     ASSERT_EQ(uncompress(lines.data(), &size, stream.data(), static_cast<uLong>(stream.size())),
               Z_OK);
     lines.resize(size);
-    Bytes expected = filtered(rows, fileBytes * static_cast<size_t>(c.width), fileBytes, {2});
-    expected[0] = 0;  // Up on the first row is None
-    EXPECT_EQ(lines, expected);
+    // Each row through None or Up, the first through None.
+    const size_t rowBytes = fileBytes * static_cast<size_t>(c.width);
+    ASSERT_EQ(lines.size(), (rowBytes + 1) * c.height);
+    Bytes unfiltered;
+    for (int32_t y = 0; y < c.height; ++y) {
+      const uint8_t* line = &lines[y * (rowBytes + 1)];
+      ASSERT_TRUE(line[0] == 0 || (line[0] == 2 && y > 0)) << "row " << y;
+      for (size_t i = 0; i < rowBytes; ++i)
+        unfiltered.push_back(static_cast<uint8_t>(
+            line[1 + i] + (line[0] == 2 ? unfiltered[(y - 1) * rowBytes + i] : 0)));
+    }
+    EXPECT_EQ(unfiltered, rows);
 
     const std::string path = tempFile("encoded.png");
     writeFile(path, file);

@@ -17,8 +17,12 @@
 namespace {
 
 // Level 1 with the Up filter gives smaller files than level 6 without
-// filters, at a fraction of the time; a small image gets the best there is.
+// filters, at a fraction of the time. Where a piece shrinks to less than an
+// eighth (a fill, flat colour), level 6 finds the long matches as fast and
+// packs them much tighter. A small image gets the best there is.
 constexpr int kLevel = 1;
+constexpr int kDenseLevel = 9;
+constexpr size_t kDenseRatio = 8;
 constexpr int kSmallLevel = 9;
 constexpr uint64_t kSmallImage = uint64_t{1} << 20;
 constexpr size_t kWindow = 32768;
@@ -48,23 +52,36 @@ const uint8_t* fileRow(const Layout& l, int32_t y, uint8_t* tmp) {
   return tmp;
 }
 
-// Filter byte and row y through the Up filter (the first row unfiltered).
+// Filter byte and row y, through None or Up, whichever leaves the smaller
+// sum of magnitudes (ties: None, as a run of one value stays one run). The
+// choice depends on the pixels alone, so that a piece's dictionary, the end
+// of the piece before, is what that piece holds.
 struct RowFilter {
   const Layout& l;
   std::vector<uint8_t> line, cur, prev;
   explicit RowFilter(const Layout& layout)
       : l(layout), line(layout.lineBytes()), cur(layout.rowBytes), prev(layout.rowBytes) {}
+  static uint32_t magnitude(uint8_t b) { return b < 128 ? b : 256u - b; }
   const uint8_t* filtered(int32_t y) {
     const uint8_t* row = fileRow(l, y, cur.data());
     uint8_t* out = line.data();
+    out[0] = 0;
     if (y == 0) {
-      out[0] = 0;
       std::memcpy(out + 1, row, l.rowBytes);
       return out;
     }
     const uint8_t* above = fileRow(l, y - 1, prev.data());
-    out[0] = 2;
-    for (size_t i = 0; i < l.rowBytes; ++i) out[1 + i] = static_cast<uint8_t>(row[i] - above[i]);
+    uint32_t none = 0, up = 0;
+    for (size_t i = 0; i < l.rowBytes; ++i) {
+      const uint8_t d = static_cast<uint8_t>(row[i] - above[i]);
+      out[1 + i] = d;
+      none += magnitude(row[i]);
+      up += magnitude(d);
+    }
+    if (none <= up)
+      std::memcpy(out + 1, row, l.rowBytes);
+    else
+      out[0] = 2;
     return out;
   }
   // Calls take(bytes, count) for the filtered bytes [from, to) in order.
@@ -148,9 +165,21 @@ struct Work {
   }
 };
 
-void worker(Work& w, size_t pieceBytes) {
+struct Deflater {
   z_stream z = {};
-  const bool started = deflateInit2(&z, w.level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+  bool started = false;
+  bool start(int level) {
+    if (!started) started = deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    return started;
+  }
+  ~Deflater() {
+    if (started) deflateEnd(&z);
+  }
+};
+
+void worker(Work& w, size_t pieceBytes) {
+  Deflater fast, dense;
+  const bool started = fast.start(w.level);
   std::unique_ptr<RowFilter> filter;
   try {
     filter.reset(new RowFilter(*w.layout));
@@ -168,7 +197,10 @@ void worker(Work& w, size_t pieceBytes) {
     }
     Piece& piece = w.slot(k);
     w.pieceBounds(k, piece, pieceBytes);
-    const bool ok = started && filter && compressPiece(z, *filter, piece, k + 1 == w.pieces);
+    const bool last = k + 1 == w.pieces;
+    bool ok = started && filter && compressPiece(fast.z, *filter, piece, last);
+    if (ok && w.level == kLevel && piece.size * kDenseRatio < piece.to - piece.from)
+      ok = dense.start(kDenseLevel) && compressPiece(dense.z, *filter, piece, last);
     {
       std::lock_guard<std::mutex> hold(w.lock);
       piece.failed = !ok;
@@ -176,7 +208,6 @@ void worker(Work& w, size_t pieceBytes) {
     }
     w.changed.notify_all();
   }
-  if (started) deflateEnd(&z);
 }
 
 void putChunkHead(uint8_t* p, uint32_t length, const char* type) {
