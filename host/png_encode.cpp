@@ -21,7 +21,7 @@ namespace {
 // eighth (a fill, flat colour), level 6 finds the long matches as fast and
 // packs them much tighter. A small image gets the best there is.
 constexpr int kLevel = 1;
-constexpr int kDenseLevel = 9;
+constexpr int kDenseLevel = 6;
 constexpr size_t kDenseRatio = 8;
 constexpr int kSmallLevel = 9;
 constexpr uint64_t kSmallImage = uint64_t{1} << 20;
