@@ -13,11 +13,13 @@
 set -euo pipefail
 
 # g++, libpng and stb_image build the native pattern tool (./patchwerk show,
-# export, import); zlib inflates .kpl palettes, natively and in the plug-in.
+# export, import); zlib inflates .kpl palettes, natively and in the plug-in,
+# and zlib for mingw serves the host's PNG codec.
 run_pkgs=(cmake ninja-build g++-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb xauth x11-utils
   g++ libpng-dev libstb-dev zlib1g-dev libz-mingw-w64-dev)
+# libpng-tools (pngfix) checks the host's PNGs; hyperfine times the benchmarks.
 test_pkgs=(g++ googletest libgtest-dev libgmock-dev libbenchmark-dev imagemagick clang
-  libclang-rt-14-dev llvm python3 libvips-tools clang-format xclip)
+  libclang-rt-14-dev llvm python3 libvips-tools clang-format xclip libpng-tools hyperfine)
 
 case "${1:-test}" in
   run) need_pkgs=("${run_pkgs[@]}") ;;
