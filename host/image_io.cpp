@@ -299,9 +299,9 @@ bool pngChunksFit(HANDLE file) {
   PngChunkCount count;
   uint8_t chunk[8];
   const uint64_t size = fileSize(file);
-  for (uint64_t at = 8; at + 8 <= size; at += 12 + uint64_t{bigEndian32(chunk)}) {
+  for (uint64_t at = 8; at + 8 <= size; at += 12 + uint64_t{pngNumber(chunk)}) {
     if (!readAt(file, at, chunk, 8)) break;
-    if (!countPngChunk(count, bigEndian32(chunk), chunk + 4)) return false;
+    if (!countPngChunk(count, pngNumber(chunk), chunk + 4)) return false;
     if (std::memcmp(chunk + 4, "IEND", 4) == 0) break;
   }
   return true;
