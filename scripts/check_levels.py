@@ -27,6 +27,7 @@ MAY_USE = {
     "plugin": CORE + ["support/win32", "shell/win32", "dialog"],
     "host": CORE + ["support/win32"],
     "tools": CORE,
+    "gimp": CORE + ["tools"],
 }
 
 # The editor state owns the pattern, colour-table and collection lists.

@@ -116,10 +116,16 @@ FillStores chooseStores(int64_t bytes, int16_t planeCount) {
 
 void fillStrip(const PatternRecord& pattern, int16_t planeCount, uint8_t* data, int32_t stride,
                int32_t rows, int32_t columns, FillStores stores) {
+  fillStripAt(pattern, planeCount, data, stride, rows, columns, 0, 0, stores);
+}
+
+void fillStripAt(const PatternRecord& pattern, int16_t planeCount, uint8_t* data, int32_t stride,
+                 int32_t rows, int32_t columns, int32_t rowOffset, int32_t columnOffset,
+                 FillStores stores) {
   const int32_t n = tileSize(pattern);
   StreamLines storage;
   const StreamLines* lines = prepareLines(pattern, n, planeCount, stores, storage);
-  fillRows(pattern, n, planeCount, data, stride, rows, columns, lines);
+  fillRows(pattern, n, planeCount, data, stride, rows, columns, lines, rowOffset, columnOffset);
   if (lines) finishStreaming();
 }
 

@@ -51,6 +51,22 @@ ResultCode fillPattern(FillHost& host, const PatternRecord* pattern, FillStores 
 // Writes `rows` x `columns` pixels of planeCount bytes at data.
 void fillStrip(const PatternRecord& pattern, int16_t planeCount, uint8_t* data, int32_t stride,
                int32_t rows, int32_t columns, FillStores stores = FillStores::ordinary);
+
+// Where the tile starts: at the top-left corner of the area filled (the
+// plug-in's rule), or at the image's origin, so that areas filled one after
+// another join without a seam.
+enum class TileAnchor { areaCorner, imageOrigin };
+// The tile's origin along one axis for an area that starts at `areaStart`
+// (image coordinates).
+inline int32_t tileOrigin(TileAnchor anchor, int32_t areaStart) {
+  return anchor == TileAnchor::areaCorner ? areaStart : 0;
+}
+// fillStrip for a block whose first pixel lies `rowOffset` rows and
+// `columnOffset` columns from the tile's origin (any value, negative ones
+// too): a host that writes an area in blocks of its own fills each block so.
+void fillStripAt(const PatternRecord& pattern, int16_t planeCount, uint8_t* data, int32_t stride,
+                 int32_t rows, int32_t columns, int32_t rowOffset, int32_t columnOffset,
+                 FillStores stores = FillStores::ordinary);
 inline int32_t toFixed(int32_t n) { return n * 65536; }
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "collections/collection_file.h"
@@ -21,6 +22,13 @@ ToolRun::~ToolRun() { releaseEditorState(*state); }
 
 std::string ToolRun::collectionsFolder() const {
   return pluginDir + "/" + loadText(STR_COLLECTIONS_FOLDER);
+}
+
+std::string defaultPluginDir() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && *data) return std::string(data) + "/patchwerk";
+  const char* home = std::getenv("HOME");
+  return std::string(home ? home : ".") + "/.local/share/patchwerk";
 }
 
 namespace {

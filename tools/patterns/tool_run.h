@@ -22,6 +22,9 @@ struct ToolRun {
   std::string collectionsFolder() const;  // as the user would write it
 };
 
+// ${XDG_DATA_HOME:-$HOME/.local/share}/patchwerk, the launcher's plug-in folder.
+std::string defaultPluginDir();
+
 // The collections of the folder (names in UTF-8, without ".col"), sorted.
 std::vector<std::string> collectionNames(const ToolRun& run);
 // Reads collection `name` (UTF-8) into the state; false with a message when
