@@ -148,9 +148,10 @@ GtkWidget* patternList(Dialog& dialog) {
 GtkWidget* mixer(Dialog& dialog) {
   GtkWidget* frame = gimp_frame_new("Muster für eine Farbe mischen");
   GtkWidget* row = gtk_hbox_new(FALSE, 6);
-  GimpRGB black;
-  gimp_rgba_set(&black, 0, 0, 0, 1);
-  dialog.color = gimp_color_button_new("Zielfarbe", 40, 20, &black, GIMP_COLOR_AREA_FLAT);
+  // The target starts as the foreground colour, the colour a user has at hand.
+  GimpRGB target;
+  gimp_context_get_foreground(&target);
+  dialog.color = gimp_color_button_new("Zielfarbe", 40, 20, &target, GIMP_COLOR_AREA_FLAT);
   GtkWidget* sizeLabel = gtk_label_new_with_mnemonic("_Größe:");
   dialog.size = gtk_spin_button_new_with_range(kMinPatternSize, kMaxPatternSize, 1);
   gtk_spin_button_set_value(GTK_SPIN_BUTTON(dialog.size), kMaxPatternSize);
@@ -168,6 +169,7 @@ GtkWidget* mixer(Dialog& dialog) {
 
 bool runFillDialog(const PatternSource& source, LastValues& values) {
   gimp_ui_init("patchwerk-gimp", FALSE);
+  gimp_dialogs_show_help_button(FALSE);  // there are no help pages to show
   Dialog dialog = {};
   dialog.source = &source;
   dialog.collectionNames = listCollections(source);
