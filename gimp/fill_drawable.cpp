@@ -33,7 +33,7 @@ int32_t blockRows(int32_t n, int64_t rowBytes) {
 }  // namespace
 
 bool fillDrawable(int drawable, const PatternRecord& pattern, std::string& error,
-                  TileAnchor anchor) {
+                  FillAnchor anchor) {
   if (gimp_drawable_is_indexed(drawable)) {
     error =
         "Patchwerk füllt RGB- und Graustufenbilder. Ein indiziertes Bild bitte zuerst "
@@ -54,7 +54,7 @@ bool fillDrawable(int drawable, const PatternRecord& pattern, std::string& error
   const int32_t rows = std::min(blockRows(n, rowBytes), height);
   std::vector<uint8_t> block(static_cast<size_t>(rowBytes) * rows);
   fillStripAt(pattern, planes, block.data(), static_cast<int32_t>(rowBytes), rows, width,
-              top - tileOrigin(anchor, top), left - tileOrigin(anchor, left));
+              tilePhase(top, top, n, anchor), tilePhase(left, left, n, anchor));
 
   gimp_progress_init("Patchwerk füllt …");
   GeglBuffer* shadow = gimp_drawable_get_shadow_buffer(drawable);

@@ -12,9 +12,9 @@
 #include "shell/fill.h"
 
 // RGB, RGBA, grey and grey with alpha; false with a message for an indexed
-// drawable, which is left as it is. With TileAnchor::imageOrigin the tile
-// starts at the image's corner instead, the layer's offsets counted.
+// drawable, which is left as it is. With FillAnchor::image the tile starts
+// at the image's corner instead, the layer's offsets counted.
 bool fillDrawable(int drawable, const PatternRecord& pattern, std::string& error,
-                  TileAnchor anchor = TileAnchor::areaCorner);
+                  FillAnchor anchor = FillAnchor::area);
 
 #endif

@@ -45,6 +45,15 @@ constexpr int64_t kStreamingBytes = int64_t{4} << 20;
 // The stores fillPattern uses for an area of `bytes` output bytes.
 FillStores chooseStores(int64_t bytes, int16_t planeCount);
 
+// Where a tile (or a threshold matrix) starts. At the filter area's corner
+// two abutting fills show a seam unless their offsets are multiples of the
+// tile; at the image's origin they join as one fill of their union.
+enum class FillAnchor : uint8_t { area, image };
+
+// The tile's column (row) of image column (row) `coordinate` in a tile of n,
+// for an area that starts at `areaStart`: 0..n-1.
+int32_t tilePhase(int32_t coordinate, int32_t areaStart, int32_t n, FillAnchor anchor);
+
 // 0 done, 1 no pattern, -128 stopped, or the host's nonzero fetch code.
 ResultCode fillPattern(FillHost& host, const PatternRecord* pattern);
 ResultCode fillPattern(FillHost& host, const PatternRecord* pattern, FillStores stores);
@@ -52,20 +61,11 @@ ResultCode fillPattern(FillHost& host, const PatternRecord* pattern, FillStores 
 void fillStrip(const PatternRecord& pattern, int16_t planeCount, uint8_t* data, int32_t stride,
                int32_t rows, int32_t columns, FillStores stores = FillStores::ordinary);
 
-// Where the tile starts: at the top-left corner of the area filled (the
-// plug-in's rule), or at the image's origin, so that areas filled one after
-// another join without a seam.
-enum class TileAnchor { areaCorner, imageOrigin };
-// The tile's origin along one axis for an area that starts at `areaStart`
-// (image coordinates).
-inline int32_t tileOrigin(TileAnchor anchor, int32_t areaStart) {
-  return anchor == TileAnchor::areaCorner ? areaStart : 0;
-}
-// fillStrip for a block whose first pixel lies `rowOffset` rows and
-// `columnOffset` columns from the tile's origin (any value, negative ones
-// too): a host that writes an area in blocks of its own fills each block so.
+// fillStrip for a block whose first pixel shows the tile's cell of row
+// `rowPhase` and column `columnPhase` (taken mod n, so any value will do): a
+// host that writes an area in blocks of its own fills each block so.
 void fillStripAt(const PatternRecord& pattern, int16_t planeCount, uint8_t* data, int32_t stride,
-                 int32_t rows, int32_t columns, int32_t rowOffset, int32_t columnOffset,
+                 int32_t rows, int32_t columns, int32_t rowPhase, int32_t columnPhase,
                  FillStores stores = FillStores::ordinary);
 inline int32_t toFixed(int32_t n) { return n * 65536; }
 

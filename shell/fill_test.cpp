@@ -363,11 +363,9 @@ TEST_P(FillStrip, AnAreaWrittenInBlocksKeepsItsTileAtTheAnchor) {
   // right of and below the area (a layer moved into negative coordinates).
   const int32_t width = 23, height = 17, planes = 3;
   struct Case {
-    TileAnchor anchor;
+    FillAnchor anchor;
     int32_t x0, y0;
-  } cases[] = {{TileAnchor::areaCorner, 5, 3},
-               {TileAnchor::imageOrigin, 5, 3},
-               {TileAnchor::imageOrigin, -13, -6}};
+  } cases[] = {{FillAnchor::area, 5, 3}, {FillAnchor::image, 5, 3}, {FillAnchor::image, -13, -6}};
   for (int32_t n : {3, 8}) {
     const PatternRecord pattern = makePattern(n);
     for (const Case& c : cases) {
@@ -375,12 +373,14 @@ TEST_P(FillStrip, AnAreaWrittenInBlocksKeepsItsTileAtTheAnchor) {
                    std::to_string(c.y0));
       const int32_t stride = width * planes;
       std::vector<uint8_t> buffer(static_cast<size_t>(stride) * height, kUntouched);
-      const int32_t originX = tileOrigin(c.anchor, c.x0), originY = tileOrigin(c.anchor, c.y0);
+      const int32_t originX = c.anchor == FillAnchor::area ? c.x0 : 0;
+      const int32_t originY = c.anchor == FillAnchor::area ? c.y0 : 0;
       for (int32_t top = 0; top < height; top += 7)
         for (int32_t left = 0; left < width; left += 10) {
           const int32_t rows = std::min(7, height - top), columns = std::min(10, width - left);
           fillStripAt(pattern, planes, buffer.data() + top * stride + left * planes, stride, rows,
-                      columns, c.y0 + top - originY, c.x0 + left - originX, GetParam());
+                      columns, tilePhase(c.y0 + top, c.y0, n, c.anchor),
+                      tilePhase(c.x0 + left, c.x0, n, c.anchor), GetParam());
         }
       for (int32_t y = 0; y < height; ++y)
         for (int32_t i = 0; i < stride; ++i)
