@@ -2,7 +2,8 @@
 # The plug-in in gimp-console batch mode, with the Script-Fu procedures of
 # test_fill.scm: names that do not exist fail with a message naming them;
 # an indexed image is refused with a message; Repeat fills with the last
-# values, and says so when there are none; a partial, feathered selection
+# values, and says so when there are none; grey with alpha gets the grey
+# fill and opaque alpha; a partial, feathered selection
 # matches GIMP's own pattern fill of the same selection with the pattern
 # exported as a .pat. Exits 77 (skipped) without gimp-console.
 #
@@ -11,9 +12,6 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 plugin=$(realpath "$1")
 tool=$(realpath "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
 . "$here/gimp/gimp_test_lib.sh"
 
 "$convert" -size 48x40 gradient:'rgb(250,20,90)-rgb(10,200,160)' PNG24:in.png
@@ -41,6 +39,27 @@ raw again.png >again.raw
 raw in.png >in.raw
 check "the first fill changed the image" bash -c "! cmp -s first.raw in.raw"
 check "Repeat fills with the pattern chosen last" same first.raw again.raw
+
+# --- grey with alpha: the grey plane as a grey image gets it, alpha opaque -----
+"$convert" in.png -colorspace Gray -alpha set -channel A -evaluate set 30% +channel \
+  -define png:color-type=4 -depth 8 ga.png
+"$convert" ga.png -alpha off -define png:color-type=0 -depth 8 g.png
+gimp_batch '(pw-fill-rect "ga.png" "ga-out.png" 5 6 31 22 "Kacheln4" "Kachel4")' \
+  '(pw-fill-rect "g.png" "g-out.png" 5 6 31 22 "Kacheln4" "Kachel4")'
+check "grey images with and without alpha are filled" batch_ok
+check "grey with alpha: the grey of a grey fill, alpha 255 inside, kept outside" python3 - <<'PY'
+import subprocess
+def raw(f, form):
+    return subprocess.run(["convert", f, "-depth", "8", form + ":-"], capture_output=True).stdout
+ga, g, before = raw("ga-out.png", "graya"), raw("g-out.png", "gray"), raw("ga.png", "graya")
+ok = len(ga) == 2 * 48 * 40 and len(g) == 48 * 40
+for i in range(48 * 40 if ok else 0):
+    x, y = i % 48, i // 48
+    inside = 5 <= x < 36 and 6 <= y < 28
+    want = (g[i], 255) if inside else (before[2 * i], before[2 * i + 1])
+    ok = ok and (ga[2 * i], ga[2 * i + 1]) == want
+raise SystemExit(0 if ok else 1)
+PY
 
 # --- a feathered selection against GIMP's own pattern fill ----------------------
 # The ellipse's feathered edge runs past the image's top-left corner, so the

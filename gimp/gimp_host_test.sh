@@ -3,8 +3,8 @@
 # area, filled by gimp-console through plug-in-patchwerk-fill (a rectangle
 # selected by a Script-Fu script of this test) and by patchwerk-host.exe with
 # Patchwerk.qpf (--area, --accept), must give identical pixels, for every
-# size 2 to 8 at corners of every phase, for grey and RGBA images, and for a
-# drawable without a selection. Needs a display for the host and gimp-console;
+# size 2 to 8 at corners of every phase, for grey and RGBA images, an area
+# over several of GIMP's tiles, and a drawable without a selection. Needs a display for the host and gimp-console;
 # exits 77 (skipped) without them.
 #
 #   gimp_host_test.sh GIMP_PLUGIN HOST_EXE PLUGIN
@@ -22,9 +22,6 @@ plugin=$(realpath "$1")
 host_exe=$(realpath "$2")
 qpf=$(realpath "$3")
 wine_run="$here/scripts/wine-run"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
 . "$here/gimp/gimp_test_lib.sh"
 
 # The host's plug-in folder is the work folder, with the same collections.
@@ -33,6 +30,7 @@ cp "$qpf" Patchwerk.qpf
 cp -r "$collections" .
 
 "$convert" -size 40x30 gradient:'rgb(250,20,90)-rgb(10,200,160)' PNG24:rgb.png
+"$convert" -size 150x140 gradient:'rgb(250,20,90)-rgb(10,200,160)' PNG24:large.png
 "$convert" -size 40x30 gradient:white-black -define png:color-type=0 -depth 8 gray.png
 "$convert" -size 40x30 gradient:'rgb(30,60,250)-rgb(240,240,0)' -alpha set -channel A \
   -evaluate set 40% +channel PNG32:rgba.png
@@ -42,7 +40,10 @@ cases=()
 for n in 2 3 4 5 6 7 8; do
   cases+=("size$n|rgb.png|rgb|Kachel$n|$((n - 1)),$((2 * n - 3)),$((n + 20)),$((3 * n + 14))")
 done
+# GIMP's tiles are 64 pixels square: the large case has whole tiles inside
+# the area and parts of tiles at its edges.
 cases+=("gray|gray.png|gray|Kachel3|5,7,26,33" "rgba|rgba.png|rgba|Kachel5|4,9,23,38"
+  "tiles|large.png|rgb|Kachel7|21,37,133,141"
   "whole|rgb.png|rgb|Kachel7|none")
 
 exprs=()

@@ -1,8 +1,11 @@
-# Helpers of the GIMP plug-in's tests (sourced, in an empty work folder):
-# a GIMP folder of its own with the plug-in installed, a plug-in folder with
+# Helpers of the GIMP plug-in's tests (sourced): a work folder of their own,
+# entered and removed at the end; a GIMP folder of its own with the plug-in installed, a plug-in folder with
 # the collections Kacheln2 to Kacheln8 (tests/tile_collections.py), and
 # gimp-console runs of batch commands.
 # The sourcing script sets plugin (the plug-in binary) and here (the tree).
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
 . "$here/host/cli_test_lib.sh"
 convert=/usr/bin/convert
 [ -x "$convert" ] || convert=convert

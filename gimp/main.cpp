@@ -74,7 +74,6 @@ void run(const gchar*, gint argumentCount, const GimpParam* arguments, gint* res
   values[0].type = GIMP_PDB_STATUS;
   values[0].data.d_status = GIMP_PDB_CALLING_ERROR;
   if (argumentCount < 3) return;
-  gegl_init(nullptr, nullptr);
 
   const GimpRunMode mode = static_cast<GimpRunMode>(arguments[0].data.d_int32);
   const gint32 image = arguments[1].data.d_image;
