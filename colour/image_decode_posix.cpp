@@ -5,6 +5,7 @@
 #include <png.h>
 #include <stb/stb_image.h>
 
+#include <climits>
 #include <csetjmp>
 #include <cstring>
 
@@ -92,7 +93,10 @@ bool decodePng(const uint8_t* bytes, int32_t size, DecodedImage& image) {
 bool decodeBmp(const uint8_t* bytes, int32_t size, DecodedImage& image) {
   int w = 0, h = 0, components = 0;
   if (!stbi_info_from_memory(bytes, size, &w, &h, &components)) return false;
-  if (h < 0) h = -h;  // stb_image's info keeps the sign of a top-down file's height
+  // stb_image's info keeps the sign of a top-down file's height; the most
+  // negative one has no positive counterpart.
+  if (h == INT_MIN) return false;
+  if (h < 0) h = -h;
   if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMaxDecodedPixels) return false;
   const int32_t rows = bmpRowsInFile(bytes, size, w, h);
   if (rows == 0) return false;

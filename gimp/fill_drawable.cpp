@@ -51,12 +51,11 @@ TileRows tileRows(const PatternRecord& pattern, int32_t n, int32_t bpp, gint wid
   return rows;
 }
 
-// Writes one shadow tile's part of the area [x, x + width) x [y, y + height).
-void fillTile(GimpDrawable* legacy, gint tileX, gint tileY, gint x, gint y, gint width, gint height,
-              const TileRows& rows, int32_t firstRowPhase) {
-  GimpTile* tile = gimp_drawable_get_tile2(legacy, TRUE, tileX, tileY);
-  const gint tileLeft = tileX / static_cast<gint>(gimp_tile_width()) * gimp_tile_width();
-  const gint tileTop = tileY / static_cast<gint>(gimp_tile_height()) * gimp_tile_height();
+// Writes the part of the area [x, x + width) x [y, y + height) that lies in
+// the shadow tile whose top-left pixel is (tileLeft, tileTop).
+void fillTile(GimpDrawable* legacy, gint tileLeft, gint tileTop, gint x, gint y, gint width,
+              gint height, const TileRows& rows, int32_t firstRowPhase) {
+  GimpTile* tile = gimp_drawable_get_tile2(legacy, TRUE, tileLeft, tileTop);
   const gint left = std::max(x, tileLeft),
              right = std::min<gint>(x + width, tileLeft + tile->ewidth);
   const gint top = std::max(y, tileTop),

@@ -9,6 +9,7 @@
 #include "collections/collection_file.h"
 #include "collections/collection_list.h"
 #include "colour/colour_table.h"
+#include "colour/image_decode.h"
 #include "patterns/editor.h"
 #include "support/memory.h"
 #include "tests/file_bytes.h"
@@ -58,4 +59,13 @@ TEST(FuzzFoundFaults, DropperOnACellColourAbove255) {
   EXPECT_LT(state.selectedColor, state.currentTable->count);
   releaseEditorState(state);
   EXPECT_EQ(liveBlockCount(), blocksBefore);
+}
+
+// A BMP whose height is the most negative 32-bit value (a top-down file of
+// 2^31 rows): turning it positive overflowed.
+TEST(FuzzFoundFaults, BmpHeightOfTheMostNegativeValue) {
+  const std::string bytes = regression("palette_bmp", "height_of_int_min");
+  DecodedImage image{};
+  EXPECT_FALSE(decodeImage(reinterpret_cast<const uint8_t*>(bytes.data()),
+                           static_cast<int32_t>(bytes.size()), image));
 }
