@@ -53,12 +53,10 @@ void freeCollections(EditorState& state) {
 
 bool collectionPath(const EditorState& state, const char* name, const char* extension, char* path,
                     int capacity) {
-  // The folder is in the path encoding already; the name is Windows-1252.
-  char encoded[kCollectionPathCapacity];
-  if (!nameToPath(name, encoded, sizeof encoded)) return false;
-  const int n = std::snprintf(path, static_cast<size_t>(capacity), "%s" PATH_SEP_STR "%s%s",
-                              state.collectionsFolder, encoded, extension);
-  return n >= 0 && n < capacity;
+  char fileName[kCollectionPathCapacity];
+  const int n = std::snprintf(fileName, sizeof fileName, "%s%s", name, extension);
+  return n > 0 && n < static_cast<int>(sizeof fileName) &&
+         storePath(state.collectionsFolder, fileName, path, capacity);
 }
 
 void displayName(const CollectionEntry& entry, uint8_t* name) {
@@ -160,21 +158,9 @@ struct Scan {
   bool outOfMemory;
 };
 
-void foundCollectionFile(const char* found, void* context) {
+void foundCollectionFile(const char* name, void* context) {
   Scan& scan = *static_cast<Scan*>(context);
   if (scan.outOfMemory) return;
-  // A name with a character that Windows-1252 lacks cannot be a collection
-  // name: the file format and the drop-down hold Windows-1252.
-  char name[kCollectionPathCapacity];
-  if (!nameFromPath(found, name, sizeof name)) return;
-  // A name that fileName cannot hold would be cut and then name another file.
-  if (std::strlen(name) > sizeof(CollectionEntry::fileName) - 1) return;
-  char path[kCollectionPathCapacity];
-  if (!collectionPath(*scan.state, name, "", path, sizeof path)) return;
-  if (isFolder(path)) return;
-  FileHandle* file = openFile(path, "rb");
-  if (!file) return;
-  closeFile(file);
   auto* entry = static_cast<CollectionEntry*>(allocBlock(sizeof(CollectionEntry)));
   if (!entry) {
     scan.outOfMemory = true;  // the scan stops; what was found so far is kept
@@ -187,12 +173,10 @@ void foundCollectionFile(const char* found, void* context) {
 }  // namespace
 
 void scanCollections(Port& dialog, EditorState& state) {
-  char extension[16];
-  std::snprintf(extension, sizeof extension, "%s", loadText2(STR_COLLECTION_EXTENSION));
   // What a save that ended with its process left behind.
-  removeStaleTemporaryFiles(state.collectionsFolder, kSaveFilePrefix, kSaveFilePrefix);
+  tidyCollectionsFolder(state.collectionsFolder);
   Scan scan = {&state, false};
-  listFolder(state.collectionsFolder, extension, foundCollectionFile, &scan);
+  scanStoredCollections(state.collectionsFolder, foundCollectionFile, &scan);
   if (!state.collections) createDefaultCollection(dialog, state);
 }
 

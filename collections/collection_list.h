@@ -5,29 +5,12 @@
 // returned them, and the default collection made when there is none.
 #include <cstdint>
 
+#include "model/collection_store.h"
+#include "model/records.h"
 #include "support/file_io.h"
 
 struct EditorState;
 struct Port;
-
-struct CollectionEntry {
-  CollectionEntry* next;
-  char fileName[256];  // with ".col", without folder; at most 255 characters
-  int32_t dirty;       // 1 while the patterns in memory differ from the file
-  // 1 after a read that could not take in what the file holds (no memory, a
-  // read error, or a file that is there but would not open): saving then
-  // would replace patterns never read, so it is refused until a read succeeds.
-  int32_t readFailed;
-  // The file as it was read (or made) here: a save that finds another on
-  // disk asks before it writes over what another program saved.
-  int32_t stamped;
-  FileStamp stamp;
-};
-
-// Saves write "Patchwerk-Speichern-<process>-<n>.tmp" beside the collection
-// files under the lock "Patchwerk-Speichern.lock"; the scan removes those
-// that no save is writing.
-constexpr const char* kSaveFilePrefix = "Patchwerk-Speichern";
 
 void appendCollection(EditorState& state, CollectionEntry* entry);
 void removeCollection(EditorState& state, CollectionEntry* entry);

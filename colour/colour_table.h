@@ -7,15 +7,10 @@
 // view in palette_view.h.
 #include <cstdint>
 
+#include "model/records.h"
 #include "support/results.h"
 
 struct EditorState;
-
-struct ColorTable {
-  ColorTable* next;
-  int32_t count;    // 256 for the web palette, 0..255 for a loaded file
-  uint8_t* colors;  // count x (red, green, blue)
-};
 
 constexpr int kWebPaletteColors = 256;
 constexpr int kMaxLoadedColors = 255;

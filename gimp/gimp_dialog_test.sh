@@ -18,10 +18,10 @@ tool=$(realpath "$2")
 if [ -n "${PATCHWERK_DIALOG_TEST:-}" ]; then
   gimp -n -f -s -d -b "$script" </dev/null >gimp.log 2>&1 &
   gimp_pid=$!
-  dialog() {  # waits for the dialog's window; prints its id
+  dialog() {  # waits until the dialog's window is shown; prints its id
     local i id
     for ((i = 0; i < 1200; i++)); do
-      id=$(xdotool search --name '^Patchwerk$' 2>/dev/null | head -1)
+      id=$(xdotool search --onlyvisible --name '^Patchwerk$' 2>/dev/null | head -1)
       [ -n "$id" ] && { echo "$id"; return 0; }
       kill -0 $gimp_pid 2>/dev/null || return 1
       sleep 0.1
@@ -34,7 +34,7 @@ if [ -n "${PATCHWERK_DIALOG_TEST:-}" ]; then
   gone() {  # waits until the window has closed
     local i
     for ((i = 0; i < 600; i++)); do
-      xdotool search --name '^Patchwerk$' >/dev/null 2>&1 || return 0
+      xdotool search --onlyvisible --name '^Patchwerk$' >/dev/null 2>&1 || return 0
       sleep 0.1
     done
     return 1

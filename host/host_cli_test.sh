@@ -435,9 +435,9 @@ EOF
   host --plugin real/Patchwerk.qpf list
   check "real plug-in: list exits 0" status_is 0
   check "real plug-in: list shows a collection and its patterns in order, with sizes" \
-    has out "$(printf 'Zweite\n  Blau\t2x2\n  Grün\t8x8\n  Karo\t3x3')"
+    [ "$(sed -n '/^Zweite  (3)$/,+3p' out)" = "$(printf 'Zweite  (3)\n  Blau\t2x2\n  Grün\t8x8\n  Karo\t3x3')" ]
   check "real plug-in: list shows a newer file's message" \
-    has out "$(printf 'Neu\n  (Falsche Versionsnummer in der Sammlungsdatei (Neu.col))')"
+    [ "$(sed -n '/^Neu  (0)$/,+1p' out)" = "$(printf 'Neu  (0)\n  (Falsche Versionsnummer in der Sammlungsdatei (Neu.col))')" ]
   check "real plug-in: list leaves the file as it was" cmp -s before.col "real/Patchwerk -Sammlungen/Zweite.col"
   rm -r "real/Patchwerk -Sammlungen"
 

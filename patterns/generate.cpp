@@ -6,6 +6,7 @@
 #include "patterns/editor.h"
 #include "patterns/pattern_list.h"
 #include "patterns/pattern_names.h"
+#include "patterns/pattern_record.h"
 #include "support/memory.h"
 #include "ui/editor_state.h"
 

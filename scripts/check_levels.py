@@ -12,17 +12,18 @@ import re
 import sys
 from pathlib import Path
 
-CORE = ["support", "ui", "colour", "patterns", "collections", "shell"]
+CORE = ["support", "model", "ui", "colour", "patterns", "collections", "shell"]
 
 # What each product folder may include, besides itself. A win32/ subfolder may
 # include what its folder may, and the win32/ subfolders of those folders.
 MAY_USE = {
     "support": [],
-    "ui": ["support"],
-    "colour": ["support", "ui"],
-    "patterns": ["support", "ui", "colour"],
-    "collections": ["support", "ui", "colour", "patterns"],
-    "shell": ["support", "ui", "colour", "patterns", "collections"],
+    "model": ["support"],
+    "ui": ["support", "model"],
+    "colour": ["support", "model", "ui"],
+    "patterns": ["support", "model", "ui", "colour"],
+    "collections": ["support", "model", "ui", "colour", "patterns"],
+    "shell": ["support", "model", "ui", "colour", "patterns", "collections"],
     "dialog": CORE + ["support/win32", "shell/win32", "resources"],
     "plugin": CORE + ["support/win32", "shell/win32", "dialog"],
     "host": CORE + ["support/win32"],
@@ -32,8 +33,6 @@ MAY_USE = {
 
 # The editor state owns the pattern, colour-table and collection lists.
 EXCEPTIONS = {
-    ("ui/editor_state.h", "patterns/pattern_record.h"),
-    ("ui/editor_state.cpp", "patterns/pattern_record.h"),
     ("ui/editor_state.cpp", "colour/colour_table.h"),
     ("ui/editor_state.cpp", "collections/collection_list.h"),
 }

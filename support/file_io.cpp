@@ -108,17 +108,25 @@ FileHandle* createTemporaryFile(const char* folder, const char* prefix, bool tex
   return nullptr;
 }
 
-FolderLock* lockFolder(const char* folder, const char* name, int waitMilliseconds) {
+FolderLock* lockFolder(const char* folder, const char* name, int waitMilliseconds, bool* busyOut) {
+  if (busyOut) *busyOut = false;
   char path[2048];
   const int n =
       std::snprintf(path, sizeof path, "%s" PATH_SEP_STR "%s.lock", folder ? folder : "", name);
   if (n < 0 || n >= static_cast<int>(sizeof path)) return nullptr;
-  if (takeFileFault(fileFaults.failLockAt)) return nullptr;
+  if (takeFileFault(fileFaults.failLockAt)) {
+    if (busyOut) *busyOut = true;
+    return nullptr;
+  }
   constexpr int kStep = 10;
   for (int waited = 0;; waited += kStep) {
     bool busy = false;
     if (FolderLock* lock = tryLockFile(path, busy)) return lock;
-    if (!busy || waited >= waitMilliseconds) return nullptr;  // a folder that refuses it
+    if (!busy) return nullptr;  // a folder that refuses it
+    if (waited >= waitMilliseconds) {
+      if (busyOut) *busyOut = true;
+      return nullptr;
+    }
     sleepMilliseconds(kStep);
   }
 }
@@ -138,14 +146,18 @@ void removeIfStale(const char* name, void* context) {
   if (std::strncmp(name, scan.prefix, std::strlen(scan.prefix)) != 0) return;
   char path[2048];
   const int n = std::snprintf(path, sizeof path, "%s" PATH_SEP_STR "%s", scan.folder, name);
-  if (n > 0 && n < static_cast<int>(sizeof path) && !isFolder(path)) removeFile(path);
+  if (n > 0 && n < static_cast<int>(sizeof path) && !isFolder(path)) removeName(path);
 }
 }  // namespace
+
+void removeLeftoverFiles(const char* folder, const char* prefix) {
+  StaleScan scan = {folder, prefix};
+  listFolder(folder, ".tmp", removeIfStale, &scan);
+}
 
 void removeStaleTemporaryFiles(const char* folder, const char* prefix, const char* lockName) {
   FolderLock* lock = lockFolder(folder, lockName, 0);
   if (!lock) return;  // a save runs: its file is not stale, and the next start tidies up
-  StaleScan scan = {folder, prefix};
-  listFolder(folder, ".tmp", removeIfStale, &scan);
+  removeLeftoverFiles(folder, prefix);
   unlockFolder(lock);
 }

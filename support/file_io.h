@@ -14,7 +14,8 @@
 
 struct FileHandle;
 
-FileHandle* openFile(const char* path, const char* mode);  // "rb", "wb", "r", "w"
+// "rb", "wb", "r", "w"; only regular files (never a folder, a FIFO or a device).
+FileHandle* openFile(const char* path, const char* mode);
 // Exactly n bytes; -19 and n = 0 when fewer could be read.
 ResultCode readExact(FileHandle* file, int32_t& n, void* buffer);
 // Up to n bytes; returns how many were read.
@@ -48,21 +49,31 @@ bool sameStamp(const FileStamp& a, const FileStamp& b);
 FileHandle* createTemporaryFile(const char* folder, const char* prefix, bool text, char* path,
                                 int capacity);
 
-// A lock on `folder` shared by every process: the file "<name>.lock" in it,
-// held by the system for as long as the lock is taken, so that a process that
-// dies leaves no lock behind. Waits up to waitMilliseconds for another holder;
-// nullptr when the lock cannot be had.
+// The lock of `folder` shared by every process: a byte-range lock on the
+// file "<name>.lock" in it (LockFileEx, which Wine mirrors to a POSIX record
+// lock on the Unix side; natively an open-file-description lock of the same
+// range), so that it excludes the plug-in under any Wine server, the native
+// tool and, on Windows, any process. The system lets it go when its holder
+// ends. The file stays; a link of that name is removed, never followed.
+// Waits up to waitMilliseconds for another holder; nullptr when the lock
+// cannot be had, with `busy` set when another held it for the whole wait.
 struct FolderLock;
-FolderLock* lockFolder(const char* folder, const char* name, int waitMilliseconds);
+FolderLock* lockFolder(const char* folder, const char* name, int waitMilliseconds,
+                       bool* busy = nullptr);
 void unlockFolder(FolderLock* lock);  // nullptr does nothing
-// Removes the files "<prefix>*.tmp" that no save is writing: only under the
-// lock `lockName`, which every save holds from creating its temporary file
-// to replacing; does nothing while another process holds it.
+// Removes the files "<prefix>*.tmp" of `folder`: only while holding the lock
+// `lockName`, which every writer holds from creating its temporary file to
+// replacing; does nothing while another process holds it.
 void removeStaleTemporaryFiles(const char* folder, const char* prefix, const char* lockName);
+// The same for a caller that holds that lock already.
+void removeLeftoverFiles(const char* folder, const char* prefix);
 
 // Folder operations.
 bool makeFolder(const char* path);  // false also when it exists
 bool removeFile(const char* path);
+// Removes the name: a file, or a link itself, never the file a link names;
+// false when that cannot be told (Wine shows links as their targets).
+bool removeName(const char* path);
 bool renameFile(const char* from, const char* to);  // fails when `to` exists
 // Atomically replaces `to` by `from`; `to` keeps its attributes (a read-only
 // file stays read-only). Without a `to`, `from` just takes its name.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -64,13 +65,15 @@ TEST(FileIo, TemporaryFilesNeverShareAName) {
   EXPECT_TRUE(bytes == "x" || bytes == "alt");
 }
 
-// The lock is one holder's at a time, also within one process, and a holder
-// that lets go leaves no file.
+// The lock is one holder's at a time, also within one process; a second
+// taker is told that it is busy. Its file stays for the next holder.
 TEST(FileIo, FolderLockHasOneHolder) {
   TempFolder folder;
   FolderLock* first = lockFolder(folder.path.c_str(), "Patchwerk-Speichern", 0);
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(lockFolder(folder.path.c_str(), "Patchwerk-Speichern", 30), nullptr);
+  bool busy = false;
+  EXPECT_EQ(lockFolder(folder.path.c_str(), "Patchwerk-Speichern", 30, &busy), nullptr);
+  EXPECT_TRUE(busy);
   FolderLock* other = lockFolder(folder.path.c_str(), "Andere", 0);  // another lock
   EXPECT_NE(other, nullptr);
   unlockFolder(other);
@@ -78,7 +81,34 @@ TEST(FileIo, FolderLockHasOneHolder) {
   FolderLock* again = lockFolder(folder.path.c_str(), "Patchwerk-Speichern", 0);
   EXPECT_NE(again, nullptr);
   unlockFolder(again);
+  EXPECT_TRUE(fileThere(folder.file("Patchwerk-Speichern.lock")));
   EXPECT_TRUE(folderNames(folder.path).empty());
+}
+
+// A link in the place of the lock file, or of a leftover temporary file, is
+// removed; the file it names is never touched.
+TEST(FileIo, LinksInTheFolderLoseTheirNameNotTheirTarget) {
+  TempFolder folder;
+  TempFolder elsewhere;
+  const std::string target = elsewhere.file("wichtig.txt");
+  ASSERT_TRUE(writeWholeFile(target, "bleibt"));
+  for (const char* name : {"Patchwerk-Speichern.lock", "Patchwerk-Speichern-00000001-1.tmp"})
+    ASSERT_EQ(symlink(target.c_str(), folder.file(name).c_str()), 0) << name;
+  ASSERT_EQ(symlink(elsewhere.file("fehlt").c_str(), folder.file("Andere.lock").c_str()), 0);
+  removeStaleTemporaryFiles(folder.path.c_str(), "Patchwerk-Speichern", "Patchwerk-Speichern");
+  FolderLock* dangling = lockFolder(folder.path.c_str(), "Andere", 0);
+  EXPECT_NE(dangling, nullptr);
+  unlockFolder(dangling);
+  std::string bytes;
+  ASSERT_TRUE(readWholeFile(target, bytes));
+  EXPECT_EQ(bytes, "bleibt");
+  EXPECT_FALSE(fileThere(folder.file("Patchwerk-Speichern-00000001-1.tmp")));
+  EXPECT_FALSE(fileThere(elsewhere.file("fehlt")));
+  struct stat info;
+  for (const char* name : {"Patchwerk-Speichern.lock", "Andere.lock"}) {
+    ASSERT_EQ(lstat(folder.file(name).c_str(), &info), 0) << name;
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << name;
+  }
 }
 
 // A stamp changes with every replace and every change of size; a file that

@@ -1,5 +1,6 @@
 // File operations of the native build (tests, fuzzing, benchmarks, tools).
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -15,7 +16,23 @@
 
 //--- streams and stamps -----------------------------------------------------------
 
-FILE* openStream(const char* path, const char* mode) { return std::fopen(path, mode); }
+FILE* openStream(const char* path, const char* mode) {
+  // Without blocking on a FIFO or a device, and only a regular file: what
+  // else has that name is no file of ours to read or write.
+  const bool reading = mode[0] == 'r';
+  int flags = reading ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
+  const int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  FILE* stream = fdopen(fd, mode);
+  if (!stream) close(fd);
+  return stream;
+}
 
 FILE* createStreamExclusive(const char* path, bool text) {
   const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
@@ -64,23 +81,36 @@ void sleepMilliseconds(int milliseconds) {
 
 //--- the lock ---------------------------------------------------------------------
 
+// An open-file-description lock on the file's first byte: it conflicts with
+// the POSIX record locks a Wine server takes for LockFileEx on the same
+// range, and, unlike those, with another description of this process, and it
+// outlives the closing of other descriptors of the file.
 struct FolderLock {
   int fd;
-  char path[2048];
 };
 
 FolderLock* tryLockFile(const char* path, bool& busy) {
   busy = false;
-  if (std::strlen(path) >= sizeof(FolderLock::path)) return nullptr;
-  const int fd = open(path, O_RDWR | O_CREAT, 0666);
+  int fd = -1;
+  for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
+    fd = open(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    // A link of that name is taken away, never followed.
+    struct stat link;
+    if (fd < 0 && errno == ELOOP && lstat(path, &link) == 0 && S_ISLNK(link.st_mode)) unlink(path);
+  }
   if (fd < 0) return nullptr;
-  busy = true;
-  // The holder removes the file before it lets go, so a lock taken on a file
-  // that no longer has the name is no lock: the next try makes a new one.
-  struct stat held;
-  struct stat named;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &held) != 0 || stat(path, &named) != 0 ||
-      held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  struct flock range = {};
+  range.l_type = F_WRLCK;
+  range.l_whence = SEEK_SET;
+  range.l_start = 0;
+  range.l_len = 1;
+  if (fcntl(fd, F_OFD_SETLK, &range) != 0) {
+    busy = errno == EAGAIN || errno == EACCES;
     close(fd);
     return nullptr;
   }
@@ -90,13 +120,11 @@ FolderLock* tryLockFile(const char* path, bool& busy) {
     return nullptr;
   }
   lock->fd = fd;
-  std::snprintf(lock->path, sizeof lock->path, "%s", path);
   return lock;
 }
 
 void releaseLockFile(FolderLock* lock) {
-  unlink(lock->path);
-  close(lock->fd);
+  close(lock->fd);  // lets the lock go
   std::free(lock);
 }
 
@@ -104,6 +132,9 @@ void releaseLockFile(FolderLock* lock) {
 
 bool makeFolder(const char* path) { return mkdir(path, 0777) == 0; }
 bool removeFile(const char* path) { return unlink(path) == 0; }
+
+// unlink never follows a link: it removes the name.
+bool removeName(const char* path) { return unlink(path) == 0; }
 
 bool renameFile(const char* from, const char* to) {
   // link + unlink gives rename's atomicity without replacing an existing file.

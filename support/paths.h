@@ -3,10 +3,11 @@
 // The separator of the platform's paths: the plug-in forms its paths as
 // "%s\%s" on Windows; the native build (tests, fuzzing) uses "/".
 //
-// Paths are in the platform's path encoding: UTF-8 on Windows (the file
-// operations turn it into wide characters), bytes as they are elsewhere.
-// Collection names are Windows-1252, as the collection file has them, and
-// are converted where they meet a path.
+// Paths are UTF-8 on every platform: on Windows the file operations turn
+// them into wide characters, and on Linux file names are UTF-8, as Wine
+// makes them for the plug-in. Collection names are Windows-1252, as the
+// collection file has them, and are converted where they meet a path, so
+// that the plug-in, the host and the tool name every collection alike.
 #ifdef _WIN32
 constexpr char kPathSeparator = '\\';
 #define PATH_SEP_STR "\\"
@@ -14,7 +15,7 @@ constexpr bool kPathsAreUtf8 = true;
 #else
 constexpr char kPathSeparator = '/';
 #define PATH_SEP_STR "/"
-constexpr bool kPathsAreUtf8 = false;
+constexpr bool kPathsAreUtf8 = true;
 #endif
 
 // Windows-1252 text as UTF-8, and back; false when it does not fit into

@@ -55,13 +55,18 @@ inline bool fileThere(const std::string& path) {
   return lstat(path.c_str(), &info) == 0;
 }
 
-// The names of a folder, sorted.
+inline bool isLockFileName(const std::string& name) {
+  return name.size() > 5 && name.compare(name.size() - 5, 5, ".lock") == 0;
+}
+
+// The names of a folder, sorted; without the lock files, which stay once a
+// writer has locked the folder.
 inline std::vector<std::string> folderNames(const std::string& path) {
   std::vector<std::string> names;
   if (DIR* dir = opendir(path.c_str())) {
     while (dirent* e = readdir(dir)) {
       std::string n = e->d_name;
-      if (n != "." && n != "..") names.push_back(n);
+      if (n != "." && n != ".." && !isLockFileName(n)) names.push_back(n);
     }
     closedir(dir);
   }

@@ -7,7 +7,7 @@
 // clipboard; the pattern array outlives the dialog until the next start.
 #include <cstdint>
 
-#include "patterns/pattern_record.h"
+#include "model/records.h"
 #include "support/rect16.h"
 
 struct ColorTable;

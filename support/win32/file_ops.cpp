@@ -148,19 +148,65 @@ void sleepMilliseconds(int milliseconds) { Sleep(static_cast<DWORD>(milliseconds
 
 //--- the lock ---------------------------------------------------------------------
 
-// A handle without sharing: a second opener is refused until it is closed,
-// and the system closes it, deleting the file, when the process ends.
+namespace {
+// The path that the system resolves a handle to.
+std::wstring finalPath(HANDLE handle) {
+  wchar_t buffer[1024];
+  const DWORD n = GetFinalPathNameByHandleW(handle, buffer, 1024, FILE_NAME_NORMALIZED);
+  return n > 0 && n < 1024 ? std::wstring(buffer, n) : std::wstring();
+}
+
+// Whether an open handle is the file of its own name, not the target of a
+// link of that name: Wine shows a Unix link as its target in every call, and
+// deleting through it deletes the target. Unknown (no answer from the system)
+// counts as its own.
+bool isOwnName(HANDLE handle, const std::wstring& wide) {
+  const size_t slash = wide.find_last_of(L'\\');
+  if (slash == std::wstring::npos) return true;
+  HANDLE folder = CreateFileW(wide.substr(0, slash).c_str(), 0,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) return true;
+  const std::wstring folderPath = finalPath(folder);
+  CloseHandle(folder);
+  const std::wstring filePath = finalPath(handle);
+  if (folderPath.empty() || filePath.empty()) return true;
+  const std::wstring expected = folderPath + wide.substr(slash);
+  return lstrcmpiW(expected.c_str(), filePath.c_str()) == 0;
+}
+
+HANDLE openShared(const std::wstring& wide, DWORD disposition) {
+  return CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+}  // namespace
+
+// An exclusive byte-range lock on the file's first byte. Wine takes it in its
+// server as a POSIX record lock on the Unix file, which the native tool and
+// other Wine servers see. The file is never deleted: a holder that lets go
+// while another opens it would otherwise leave two locks on two files.
 FolderLock* tryLockFile(const char* path, bool& busy) {
   busy = false;
   try {
     const std::wstring wide = widePath(path);
     if (wide.empty()) return nullptr;
-    HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    HANDLE file = openShared(wide, OPEN_EXISTING);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND)
+      file = openShared(wide, CREATE_NEW);
     if (file == INVALID_HANDLE_VALUE) {
-      // Held by another, or just being deleted by the holder that let go.
+      busy = GetLastError() == ERROR_FILE_EXISTS;  // made by another just now
+      return nullptr;
+    }
+    if (GetFileType(file) != FILE_TYPE_DISK || !isOwnName(file, wide)) {
+      CloseHandle(file);
+      return nullptr;
+    }
+    OVERLAPPED at = {};
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
       const DWORD error = GetLastError();
-      busy = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
+      busy = error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING;
+      CloseHandle(file);
       return nullptr;
     }
     return reinterpret_cast<FolderLock*>(file);
@@ -169,7 +215,12 @@ FolderLock* tryLockFile(const char* path, bool& busy) {
   }
 }
 
-void releaseLockFile(FolderLock* lock) { CloseHandle(reinterpret_cast<HANDLE>(lock)); }
+void releaseLockFile(FolderLock* lock) {
+  HANDLE file = reinterpret_cast<HANDLE>(lock);
+  OVERLAPPED at = {};
+  UnlockFileEx(file, 0, 1, 0, &at);
+  CloseHandle(file);
+}
 
 //--- folders ----------------------------------------------------------------------
 
@@ -190,6 +241,22 @@ bool removeFile(const char* path) {
     // that is really gone counts as removed.
     return DeleteFileW(wide.c_str()) != 0 &&
            GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES;
+  } catch (...) {  // no memory for a wide path: the operation fails
+    return false;
+  }
+}
+
+bool removeName(const char* path) {
+  try {
+    const std::wstring wide = widePath(path);
+    if (wide.empty()) return false;
+    HANDLE file =
+        CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool own = isOwnName(file, wide);
+    CloseHandle(file);
+    return own && removeFile(path);
   } catch (...) {  // no memory for a wide path: the operation fails
     return false;
   }

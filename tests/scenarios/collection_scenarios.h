@@ -77,7 +77,10 @@ struct CollectionDialog {
     listFolder(
         h.folder().c_str(), "",
         [](const char* name, void* context) {
-          if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+          // The folder's lock file stays once a save has locked it.
+          const size_t n = std::strlen(name);
+          const bool lock = n > 5 && std::strcmp(name + n - 5, ".lock") == 0;
+          if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0 && !lock)
             static_cast<std::vector<std::string>*>(context)->push_back(name);
         },
         &names);

@@ -73,11 +73,11 @@ inline void saveThatMeetsALockReportsIt(Harness& h) {
   ASSERT_EQ(newPattern(d.port(), d.state), 0);
   FolderLock* other = lockFolder(h.folder().c_str(), kSaveFilePrefix, 0);
   ASSERT_NE(other, nullptr);
-  const int wait = saveLockWaitMilliseconds;
-  saveLockWaitMilliseconds = 100;
+  const int wait = storeLockWaitMilliseconds;
+  storeLockWaitMilliseconds = 100;
   h.answerBox(ANSWER_OK);
   EXPECT_FALSE(saveCurrentCollection(d.port(), d.state));
-  saveLockWaitMilliseconds = wait;
+  storeLockWaitMilliseconds = wait;
   ASSERT_EQ(h.boxes().size(), 1u);
   EXPECT_EQ(h.boxes()[0].text, kCannotSave);
   EXPECT_EQ(d.bytesOf("Apfel.col"), old);

@@ -227,7 +227,8 @@ std::string checkCollectionFiles(const std::string& folder, const Model& m) {
   if (search == INVALID_HANDLE_VALUE) return "the collections folder cannot be listed";
   do {
     const std::string name = data.cFileName;
-    if (name != "." && name != "..") found.insert(name);
+    // The folder's lock file stays once a save has locked it.
+    if (name != "." && name != ".." && name != "Patchwerk-Speichern.lock") found.insert(name);
   } while (FindNextFileA(search, &data));
   FindClose(search);
   std::set<std::string> expected;

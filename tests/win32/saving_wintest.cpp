@@ -433,13 +433,15 @@ TEST(SavingWin32, TwoProcessesSaveTwoCollectionsAtOnce) {
     }
   }
   EXPECT_EQ(savedCount, 2 * kPairs);  // the lock waits long enough for a save of this size
-  // Nothing is left behind: no temporary file, no lock.
+  // Nothing is left behind but the lock's file: no temporary file.
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW((root.path + L"\\Sammlungen\\*").c_str(), &found);
   int files = 0;
   if (search != INVALID_HANDLE_VALUE) {
     do {
-      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+          std::wstring(found.cFileName) != L"Patchwerk-Speichern.lock")
+        ++files;
     } while (FindNextFileW(search, &found));
     FindClose(search);
   }
@@ -557,7 +559,9 @@ TEST(SavingWin32, KilledSaveNeverCorruptsTheCollection) {
       } while (FindNextFileW(search, &found));
       FindClose(search);
     }
-    EXPECT_EQ(files, std::vector<std::wstring>{L"X.col"}) << "a leftover or a lock stays";
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::wstring>{L"Patchwerk-Speichern.lock", L"X.col"}))
+        << "a leftover stays, or the lock's file is gone";
   }
   std::printf("[ kills    ] %d of %d before the save ended, %d left a temporary file\n",
               killedMidway, kRounds, leftBehind);

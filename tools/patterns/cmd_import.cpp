@@ -106,12 +106,7 @@ int importCommand(const std::string& pluginDir, const std::string& collection,
     std::fprintf(stderr, "patchwerk: nothing imported; %s is unchanged\n", collection.c_str());
     return EXIT_FILE;
   }
-  if (appendPastedRecords(*run.state, records.data(), static_cast<int32_t>(records.size())) < 0) {
-    std::fprintf(stderr, "patchwerk: out of memory\n");
-    return EXIT_FILE;
-  }
-  sortPatterns(*run.state);
-  if (!saveCollection(run, error)) {
+  if (!addToCollection(run, records.data(), static_cast<int32_t>(records.size()), error)) {
     std::fprintf(stderr, "patchwerk: %s\n", error.c_str());
     return EXIT_FILE;
   }

@@ -3,6 +3,7 @@
 // row.
 #include <cstdio>
 
+#include "collections/collection_lister.h"
 #include "patterns/pattern_record.h"
 #include "support/file_io.h"
 #include "tools/patterns/commands.h"
@@ -11,7 +12,9 @@
 namespace {
 void printPattern(const PatternRecord& record) {
   const int32_t n = record.size;  // 2..8: the reader brings sizes into range
-  std::printf("%s  %dx%d\n", patternName(record.name).c_str(), n, n);
+  std::printf("%s  %dx%d\n",
+              shownText(reinterpret_cast<const char*>(record.name + 1), record.name[0]).c_str(), n,
+              n);
   for (int32_t y = 0; y < n; ++y) {
     std::printf(" ");
     for (int32_t x = 0; x < n; ++x) {
@@ -31,17 +34,11 @@ int showCommand(const std::string& pluginDir, const std::string* collection) {
                  run.collectionsFolder().c_str());
     return EXIT_FILE;
   }
-  std::string error;
   if (!collection) {
-    for (const std::string& name : collectionNames(run)) {
-      ToolRun one(pluginDir);
-      if (openCollection(one, name, error))
-        std::printf("%s  (%d)\n", name.c_str(), one.state->patternCount);
-      else
-        std::printf("%s  (%s)\n", name.c_str(), error.c_str());
-    }
+    std::fputs(collectionListing(run.state->collectionsFolder, false).c_str(), stdout);
     return EXIT_DONE;
   }
+  std::string error;
   if (!openCollection(run, *collection, error)) {
     std::fprintf(stderr, "patchwerk: %s\n", error.c_str());
     return EXIT_FILE;

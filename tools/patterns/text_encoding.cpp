@@ -1,68 +1,34 @@
 #include "tools/patterns/text_encoding.h"
 
 #include <cstdint>
+#include <cstring>
 
-namespace {
-// 0x80..0x9F of Windows-1252 (0 where the code page has no character).
-const uint16_t kHighControls[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-uint32_t codePointOf(uint8_t byte) {
-  if (byte >= 0x80 && byte < 0xA0)
-    return kHighControls[byte - 0x80] ? kHighControls[byte - 0x80] : '?';
-  return byte;
-}
-
-void appendUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-char byteOf(uint32_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-  for (int i = 0; i < 32; ++i)
-    if (kHighControls[i] == c) return static_cast<char>(0x80 + i);
-  return '?';
-}
-}  // namespace
+#include "support/paths.h"
 
 std::string utf8FromCp1252(const std::string& text) {
-  std::string out;
-  for (char ch : text) appendUtf8(out, codePointOf(static_cast<uint8_t>(ch)));
+  std::string out(text.size() * 3 + 1, '\0');
+  if (!cp1252ToUtf8(text.c_str(), &out[0], static_cast<int>(out.size()))) return std::string();
+  out.resize(std::strlen(out.c_str()));
   return out;
 }
 
 std::string cp1252FromUtf8(const std::string& text) {
   std::string out;
   for (size_t i = 0; i < text.size();) {
-    const uint8_t b = static_cast<uint8_t>(text[i]);
-    int extra = b >= 0xF0 && b < 0xF8 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-    if (b >= 0xF8) extra = 0;
-    uint32_t c = extra == 3 ? b & 0x07 : extra == 2 ? b & 0x0F : extra == 1 ? b & 0x1F : b;
-    bool valid = extra > 0;
-    for (int k = 1; valid && k <= extra; ++k) {
-      if (i + k >= text.size() || (static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80)
-        valid = false;
-      else
-        c = c << 6 | (static_cast<uint8_t>(text[i + k]) & 0x3F);
-    }
-    if (extra > 0 && valid) {
-      out += byteOf(c);
-      i += static_cast<size_t>(extra) + 1;
-    } else {
-      out += static_cast<char>(b);  // ASCII, or a byte that is no UTF-8
+    const auto lead = static_cast<uint8_t>(text[i]);
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    bool sequence = length > 1 && lead < 0xF8 && i + length <= text.size();
+    for (size_t k = 1; sequence && k < length; ++k)
+      sequence = (static_cast<uint8_t>(text[i + k]) & 0xC0) == 0x80;
+    if (!sequence) {
+      out += text[i];  // ASCII, or a byte that is no UTF-8: Windows-1252 already
       i += 1;
+      continue;
     }
+    const std::string one = text.substr(i, length);
+    char byte[2];
+    out += utf8ToCp1252(one.c_str(), byte, sizeof byte) ? byte[0] : '?';
+    i += length;
   }
   return out;
 }

@@ -6,7 +6,8 @@
 
 std::string utf8FromCp1252(const std::string& text);
 // Characters that Windows-1252 has no byte for become '?'; bytes that are
-// no UTF-8 are taken as Windows-1252 already.
+// no UTF-8 are taken as Windows-1252 already. Both by the one table of
+// support/paths.h.
 std::string cp1252FromUtf8(const std::string& text);
 
 #endif

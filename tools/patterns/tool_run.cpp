@@ -1,13 +1,16 @@
 #include "tools/patterns/tool_run.h"
 
-#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "collections/collection_file.h"
-#include "collections/collection_list.h"
-#include "support/file_io.h"
+#include "model/collection_codec.h"
+#include "model/collection_store.h"
+#include "patterns/pattern_names.h"
 #include "support/memory.h"
 #include "support/string_table.h"
 #include "tools/patterns/text_encoding.h"
@@ -15,13 +18,13 @@
 ToolRun::ToolRun(const std::string& dir) : pluginDir(dir), state(std::make_unique<EditorState>()) {
   initEditorState(*state);
   std::snprintf(state->collectionsFolder, sizeof state->collectionsFolder, "%s/%s", dir.c_str(),
-                loadText(STR_COLLECTIONS_FOLDER));
+                utf8FromCp1252(loadText(STR_COLLECTIONS_FOLDER)).c_str());
 }
 
 ToolRun::~ToolRun() { releaseEditorState(*state); }
 
 std::string ToolRun::collectionsFolder() const {
-  return pluginDir + "/" + loadText(STR_COLLECTIONS_FOLDER);
+  return pluginDir + "/" + utf8FromCp1252(loadText(STR_COLLECTIONS_FOLDER));
 }
 
 std::string defaultPluginDir() {
@@ -31,74 +34,88 @@ std::string defaultPluginDir() {
   return std::string(home ? home : ".") + "/.local/share/patchwerk";
 }
 
-namespace {
-void addName(const char* fileName, void* context) {
-  std::string name = fileName;
-  const std::string extension = loadText(STR_COLLECTION_EXTENSION);
-  name.resize(name.size() - extension.size());
-  static_cast<std::vector<std::string>*>(context)->push_back(utf8FromCp1252(name));
-}
-}  // namespace
-
-std::vector<std::string> collectionNames(const ToolRun& run) {
-  std::vector<std::string> names;
-  char extension[16];
-  std::snprintf(extension, sizeof extension, "%s", loadText(STR_COLLECTION_EXTENSION));
-  listFolder(run.state->collectionsFolder, extension, addName, &names);
-  std::sort(names.begin(), names.end());
-  return names;
+std::string ToolRun::shownPath() const {
+  return collectionsFolder() + "/" + utf8FromCp1252(fileName);
 }
 
 bool openCollection(ToolRun& run, const std::string& name, std::string& error) {
   EditorState& state = *run.state;
-  const std::string extension = loadText(STR_COLLECTION_EXTENSION);
-  const std::string fileName = cp1252FromUtf8(name) + extension;
-  const std::string shown = run.collectionsFolder() + "/" + name + extension;
-  char path[kCollectionPathCapacity];
-  if (name.empty() || fileName.size() >= sizeof(CollectionEntry::fileName) ||
-      name.find('/') != std::string::npos ||
-      !collectionPath(state, fileName.c_str(), "", path, sizeof path) || isFolder(path) ||
-      !pathExists(path)) {
+  char fileName[sizeof(CollectionEntry::fileName)];
+  const std::string shown =
+      run.collectionsFolder() + "/" + name + utf8FromCp1252(loadText(STR_COLLECTION_EXTENSION));
+  if (!collectionFileName(cp1252FromUtf8(name).c_str(), fileName, sizeof fileName)) {
     error = "there is no collection \"" + name + "\" (no file " + shown + ")";
     return false;
   }
-  auto* entry = static_cast<CollectionEntry*>(allocBlock(sizeof(CollectionEntry)));
-  if (!entry) {
-    error = "out of memory";
-    return false;
+  run.fileName = fileName;
+  StoredCollection read{};
+  switch (readStoredCollection(state.collectionsFolder, fileName, state.nextId, read)) {
+    case STORE_OK:
+      break;
+    case STORE_NOT_FOUND:
+    case STORE_BAD_NAME:
+      error = "there is no collection \"" + name + "\" (no file " + shown + ")";
+      return false;
+    case STORE_OUT_OF_MEMORY:
+      error = "out of memory reading " + shown;
+      return false;
+    default:
+      error = "cannot read " + shown;
+      return false;
   }
-  std::memcpy(entry->fileName, fileName.c_str(), fileName.size() + 1);
-  appendCollection(state, entry);
-  state.currentCollection = entry;
-  if (readCollection(run.port, state) != RESULT_OK || entry->readFailed) {
-    error = "cannot read " + shown;
-    return false;
-  }
+  if (read.version > kNewestCollectionVersion)
+    std::fprintf(stderr, "patchwerk: %s was written by a newer version (%d)\n", shown.c_str(),
+                 read.version);
+  freeBlock(state.patterns);
+  state.patterns = read.records;
+  state.patternCount = read.count;
+  sortPatterns(state);
   return true;
 }
 
-bool saveCollection(ToolRun& run, std::string& error) {
-  EditorState& state = *run.state;
-  if (!state.currentCollection) return false;
-  state.currentCollection->dirty = 1;
-  if (writeCollection(run.port, state, false) != RESULT_OK) {
-    error = std::string("cannot write ") + run.collectionsFolder() + "/" +
-            utf8FromCp1252(state.currentCollection->fileName);
-    return false;
+bool addToCollection(ToolRun& run, PatternRecord* records, int32_t count, std::string& error) {
+  switch (appendToCollection(run.state->collectionsFolder, run.fileName.c_str(), records, count,
+                             false)) {
+    case STORE_OK:
+      return true;
+    case STORE_BUSY:
+      error = "cannot write " + run.shownPath() + ": another program kept the folder locked";
+      return false;
+    case STORE_NOT_FOUND:
+      error = run.shownPath() + " is gone";
+      return false;
+    case STORE_UNREADABLE:
+      error = "cannot write " + run.shownPath() +
+              ": it cannot be read in whole, or a newer version wrote it";
+      return false;
+    default:
+      error = "cannot write " + run.shownPath();
+      return false;
   }
-  return true;
 }
 
-bool readFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
+bool readFileBytes(const std::string& path, std::vector<uint8_t>& bytes, size_t maxBytes) {
+  // Never blocks on a FIFO or reads a device without end.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<uint64_t>(info.st_size) > maxBytes) {
+    close(fd);
+    return false;
+  }
   bytes.clear();
   uint8_t chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+  ssize_t n;
+  bool ok = true;
+  while ((n = read(fd, chunk, sizeof chunk)) != 0) {
+    if (n < 0 || bytes.size() + static_cast<size_t>(n) > maxBytes) {
+      ok = false;
+      break;
+    }
     bytes.insert(bytes.end(), chunk, chunk + n);
-  const bool ok = !std::ferror(file);
-  std::fclose(file);
+  }
+  close(fd);
   return ok;
 }
 

@@ -1,39 +1,44 @@
 #ifndef PATCHWERK_TOOLS_PATTERNS_TOOL_RUN_H
 #define PATCHWERK_TOOLS_PATTERNS_TOOL_RUN_H
-// One run of the pattern tool: the plug-in folder, an editor state as the
-// dialog starts with it (the web palette in use) and the collection opened.
-// The collection is read and written by the plug-in's own code
-// (collections/collection_file.h), so a saved file is replaced atomically.
+// One run of the pattern tool: the plug-in folder, an editor state that holds
+// the colour table in use (the web palette unless --palette names one) and
+// the patterns of the collection opened. Collections are read and written
+// through the store (model/collection_store.h): an import adds its patterns
+// under the folder's lock to what the file holds at that moment.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "tools/patterns/console_port.h"
 #include "ui/editor_state.h"
 
 enum ExitCode { EXIT_DONE = 0, EXIT_USAGE = 2, EXIT_FILE = 3 };
 
 struct ToolRun {
   std::string pluginDir;  // as the user wrote it
-  ConsolePort port;
   std::unique_ptr<EditorState> state;
+  std::string fileName;  // of the collection opened, Windows-1252
   explicit ToolRun(const std::string& pluginDir);
   ~ToolRun();
   std::string collectionsFolder() const;  // as the user would write it
+  std::string shownPath() const;          // of the collection opened
 };
 
 // ${XDG_DATA_HOME:-$HOME/.local/share}/patchwerk, the launcher's plug-in folder.
 std::string defaultPluginDir();
 
-// The collections of the folder (names in UTF-8, without ".col"), sorted.
-std::vector<std::string> collectionNames(const ToolRun& run);
-// Reads collection `name` (UTF-8) into the state; false with a message when
-// there is no such collection or its file cannot be read.
+// Reads collection `name` (UTF-8) into the state, sorted as the dialog shows
+// it; false with a message when there is no such collection or its file
+// cannot be read.
 bool openCollection(ToolRun& run, const std::string& name, std::string& error);
-bool saveCollection(ToolRun& run, std::string& error);
+// Adds records to the collection opened, under the lock, as pasted patterns
+// are named; their names become the stored ones.
+bool addToCollection(ToolRun& run, PatternRecord* records, int32_t count, std::string& error);
 
-// A whole file; false when it cannot be read.
-bool readFileBytes(const std::string& path, std::vector<uint8_t>& bytes);
+constexpr size_t kMaxToolFileBytes = 0x7FFFFFFF;
+// A whole regular file of at most maxBytes; false when it cannot be read
+// (a FIFO, a device, a folder) or is larger.
+bool readFileBytes(const std::string& path, std::vector<uint8_t>& bytes,
+                   size_t maxBytes = kMaxToolFileBytes);
 // "the pattern's name" in UTF-8.
 std::string patternName(const uint8_t* pstring);
 
