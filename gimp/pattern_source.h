@@ -1,10 +1,11 @@
 #ifndef PATCHWERK_GIMP_PATTERN_SOURCE_H
 #define PATCHWERK_GIMP_PATTERN_SOURCE_H
 // The GIMP plug-in's one way to the user's collections: the plug-in folder
-// of the launcher (${XDG_DATA_HOME:-$HOME/.local/share}/patchwerk), read and
-// written by the collection code of the plug-in itself, so that a save here
-// takes the same lock and replaces the file the same way. Names are UTF-8,
-// as GIMP's; the collections keep them in Windows-1252.
+// of the launcher (${XDG_DATA_HOME:-$HOME/.local/share}/patchwerk), read
+// and added to through the store (model/collection_store.h), so that a
+// pattern made here goes in under the folder's one lock, added to what the
+// file holds at that moment. Names are UTF-8, as GIMP's; the collections
+// keep them in Windows-1252.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,8 +33,8 @@ bool findPattern(const PatternSource& source, const std::string& collection,
                  const std::string& pattern, PatternRecord& found, std::string& error);
 
 // The mixed generator: adds a pattern of `size` (2..8) whose cells mix web
-// colours to look like rgb, named "Füllen mit N", and saves the collection.
-// name receives the new pattern's name.
+// colours to look like rgb, named "Füllen mit N" (or by the paste rule when
+// another program took that name meanwhile); name receives its name.
 bool addMixedPattern(const PatternSource& source, const std::string& collection,
                      const uint8_t rgb[3], int size, std::string& name, std::string& error);
 
