@@ -148,15 +148,18 @@ ResultCode saveAsNewCollection(Port& dialog, EditorState& state, const char* nam
   auto* entry = static_cast<CollectionEntry*>(allocBlock(sizeof(CollectionEntry)));
   if (!entry) return RESULT_OUT_OF_MEMORY;
   setFileName(*entry, name);
-  char path[kCollectionPathCapacity];
-  if (!collectionPath(state, entry->fileName, "", path, sizeof path) ||
-      !createFileExclusive(path)) {
+  // Made with its patterns in one step, never over a file of that name: a
+  // save that fails leaves no empty collection behind.
+  const FileStamp none = {};
+  FileStamp written = {};
+  if (writeStoredCollection(state.collectionsFolder, entry->fileName, state.patterns,
+                            state.patternCount, &none, &written) != STORE_OK) {
     freeBlock(entry);
     return RESULT_FILE_ERROR;
   }
-  entry->stamp = stampOfPath(path);
+  entry->stamp = written;
   entry->stamped = 1;
-  entry->dirty = 1;
+  entry->lastReadId = state.nextId;
   int position = 0;
   for (CollectionEntry* e = state.collections; e; e = e->next) ++position;
   appendCollection(state, entry);
@@ -168,7 +171,7 @@ ResultCode saveAsNewCollection(Port& dialog, EditorState& state, const char* nam
   state.currentCollectionIndex = position;
   postCurrentItem(dialog, state);
   if (state.lastCollectionName) displayName(*entry, state.lastCollectionName);
-  return writeCollection(dialog, state, false);
+  return RESULT_OK;
 }
 
 void fillCollectionCombo(Port& dialog, EditorState& state) {

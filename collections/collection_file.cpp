@@ -34,6 +34,29 @@ ResultCode refuseUnreadable(Port& dialog, CollectionEntry& entry) {
   dialog.messageBox(BoxOwner::None, text, loadText2(STR_ERROR_CAPTION), BOX_OK | BOX_ICON_ERROR);
   return RESULT_FILE_ERROR;
 }
+
+// Appends the records added since the read to the file as it is now. The
+// stamp stays the read's: the records in memory are not what the file holds,
+// so a later save of an edit asks again.
+StoreResult mergeAdded(EditorState& state, CollectionEntry& entry) {
+  int32_t added = 0;
+  for (int32_t i = 0; i < state.patternCount; ++i)
+    added += state.patterns[i].id > entry.lastReadId ? 1 : 0;
+  PatternRecord* records =
+      added > 0 ? static_cast<PatternRecord*>(allocBlock(added * kCollectionRecordSize)) : nullptr;
+  if (added > 0 && !records) return STORE_OUT_OF_MEMORY;
+  for (int32_t i = 0, k = 0; i < state.patternCount; ++i)
+    if (state.patterns[i].id > entry.lastReadId) records[k++] = state.patterns[i];
+  const StoreResult result =
+      added > 0 ? appendToCollection(state.collectionsFolder, entry.fileName, records, added, false)
+                : STORE_OK;
+  freeBlock(records);
+  if (result == STORE_OK) {
+    entry.lastReadId = state.nextId;
+    entry.dirty = 0;
+  }
+  return result;
+}
 }  // namespace
 
 ResultCode parseCollection(Port& dialog, EditorState& state, const uint8_t* bytes, int32_t size,
@@ -108,9 +131,18 @@ ResultCode writeCollection(Port& dialog, EditorState& state, bool ask) {
 
   for (bool replaceChanged = false;;) {
     FileStamp written{};
-    const StoreResult result = writeStoredCollection(
-        state.collectionsFolder, entry->fileName, state.patterns, state.patternCount,
-        replaceChanged || !entry->stamped ? nullptr : &entry->stamp, &written);
+    const FileStamp* expected = replaceChanged || !entry->stamped ? nullptr : &entry->stamp;
+    const StoreResult result =
+        writeStoredCollection(state.collectionsFolder, entry->fileName, state.patterns,
+                              state.patternCount, expected, &written);
+    if (result == STORE_CHANGED_ON_DISK && !entry->edited) {
+      // Only patterns were added here: they join what the file holds now.
+      const StoreResult merged = mergeAdded(state, *entry);
+      if (merged == STORE_OK) return RESULT_OK;
+      if (merged != STORE_NOT_FOUND) return RESULT_FILE_ERROR;
+      replaceChanged = true;  // gone meanwhile: nothing there to lose
+      continue;
+    }
     if (result == STORE_CHANGED_ON_DISK) {
       // The question is asked without the lock: nobody waits for the user.
       char newName[256];
@@ -125,8 +157,11 @@ ResultCode writeCollection(Port& dialog, EditorState& state, bool ask) {
       return saveAsNewCollection(dialog, state, newName);
     }
     if (result != STORE_OK) return RESULT_FILE_ERROR;  // still dirty: a later save tries again
+    // The file holds what memory holds: as if it had just been read.
     entry->stamp = written;
     entry->stamped = 1;
+    entry->lastReadId = state.nextId;
+    entry->edited = 0;
     entry->dirty = 0;
     return RESULT_OK;
   }

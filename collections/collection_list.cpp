@@ -38,12 +38,7 @@ void freeCollections(EditorState& state) {
   freeBlock(state.patterns);
   state.patterns = nullptr;
   state.patternCount = 0;
-  CollectionEntry* entry = state.collections;
-  while (entry) {
-    CollectionEntry* next = entry->next;
-    freeBlock(entry);
-    entry = next;
-  }
+  freeCollectionEntries(state.collections);
   state.collections = nullptr;
   state.currentCollection = nullptr;
   state.renamingCollection = nullptr;

@@ -12,11 +12,9 @@
 
 struct EditorState;
 
-constexpr int kWebPaletteColors = 256;
 constexpr int kMaxLoadedColors = 255;
 constexpr int kTableColumns = 16;
 
-ResultCode buildWebPalette(ColorTable* table);
 int hexDigitValue(char character);
 void freeColorTables(EditorState& state);
 

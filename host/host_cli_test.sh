@@ -439,6 +439,11 @@ EOF
   check "real plug-in: list shows a newer file's message" \
     [ "$(sed -n '/^Neu  (0)$/,+1p' out)" = "$(printf 'Neu  (0)\n  (Falsche Versionsnummer in der Sammlungsdatei (Neu.col))')" ]
   check "real plug-in: list leaves the file as it was" cmp -s before.col "real/Patchwerk -Sammlungen/Zweite.col"
+  echo halb >"real/Patchwerk -Sammlungen/Patchwerk-Speichern-00000001-1.tmp"
+  host --plugin real/Patchwerk.qpf list
+  check "real plug-in: list leaves a leftover of a save to the writers" \
+    [ -f "real/Patchwerk -Sammlungen/Patchwerk-Speichern-00000001-1.tmp" ]
+  check "real plug-in: list takes no lock" absent "real/Patchwerk -Sammlungen/Patchwerk-Speichern.lock"
   rm -r "real/Patchwerk -Sammlungen"
 
   host --plugin real/Patchwerk.qpf --trace real.trace repeat c.png real_out.png

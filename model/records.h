@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "support/file_io.h"
+#include "support/results.h"
 
 struct PatternCell {
   int32_t colorIndex;     // palette index 0..255, or -1 for a cell never painted
@@ -69,5 +70,14 @@ struct ColorTable {
   int32_t count;    // 256 for the web palette, 0..255 for a loaded file
   uint8_t* colors;  // count x (red, green, blue)
 };
+
+constexpr int kWebPaletteColors = 256;
+
+// The built-in web palette into a table of its own (its colours a new block);
+// -108 when the block cannot be had, and then no colours.
+ResultCode buildWebPalette(ColorTable* table);
+// Frees every node of a list and what it owns.
+void freeColorTableList(ColorTable* head);
+void freeCollectionEntries(CollectionEntry* head);
 
 #endif

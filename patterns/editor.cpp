@@ -47,7 +47,7 @@ ResultCode commitEditor(Port& dialog, EditorState& state) {
     copyGrid(state.workGrid, record.cells);
     record.reserved = 0;
     record.size = state.currentSize;
-    markDirty(state);
+    markChanged(state, record.id);
     state.currentPattern = &record;
     return RESULT_OK;
   }
@@ -70,7 +70,7 @@ void resizePattern(Port& dialog, EditorState& state, int newSize, bool clearNew)
     }
     copyGrid(state.workGrid, record->cells);
   }
-  markDirty(state);
+  markChanged(state, record->id);
   state.currentSize = newSize;
   checkSizeRadio(&state, dialog);
 }

@@ -103,7 +103,7 @@ ResultCode addPattern(Port& dialog, EditorState& state, const uint8_t* name) {
   if (!distinct) mirrorPatternList(dialog, state);
   selectOnlyItem(dialog, positionOf(state, id));
   refreshCurrentPattern(state);
-  markDirty(state);
+  markChanged(state, id);
   return RESULT_OK;
 }
 
@@ -202,7 +202,7 @@ ResultCode renameSelectedPattern(Port& dialog, EditorState& state) {
   selectOnlyItem(dialog, positionOf(state, id));
   refreshCurrentPattern(state);
   invalidateControl(dialog, IDC_PATTERN_LIST);
-  markDirty(state);
+  markChanged(state, id);
   loadSelectedPattern(dialog, state, true);
   return RESULT_OK;
 }
@@ -217,8 +217,8 @@ ResultCode removePattern(Port& dialog, EditorState& state, PatternRecord* record
     block = static_cast<PatternRecord*>(allocBlock((count - 1) * kRecordBytes));
     if (!block) return RESULT_OUT_OF_MEMORY;
   }
+  markChanged(state, record->id);
   record->id = 0;
-  markDirty(state);
   int32_t copied = 0;
   for (int32_t i = 0; i < count && copied < count - 1; ++i) {
     if (state.patterns[i].id != 0) copyRecord(state, state.patterns[i], block[copied++], KEEP_ID);
@@ -253,11 +253,13 @@ ResultCode deleteSelectedPatterns(Port& dialog, EditorState& state) {
   }
   for (int s = selectedCount - 1; s >= 0; --s) {
     const int i = selected[s];
-    if (i < count) state.patterns[i].id = 0;
+    if (i < count) {
+      markChanged(state, state.patterns[i].id);
+      state.patterns[i].id = 0;
+    }
     listSend(dialog, LBM_DELETESTRING, static_cast<uintptr_t>(i));
   }
   if (selected != room) freeBlock(selected);
-  markDirty(state);
 
   int32_t copied = 0;
   for (int32_t i = 0; i < count && copied < remaining; ++i) {
@@ -340,7 +342,7 @@ ResultCode pasteRecords(Port& dialog, EditorState& state, PatternRecord* source,
   refreshCurrentPattern(state);
   invalidateControl(dialog, IDC_PATTERN_LIST);
   loadSelectedPattern(dialog, state, true);
-  markDirty(state);
+  markChanged(state, lastId);
   return RESULT_OK;
 }
 

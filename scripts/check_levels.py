@@ -31,11 +31,7 @@ MAY_USE = {
     "gimp": CORE + ["tools"],
 }
 
-# The editor state owns the pattern, colour-table and collection lists.
-EXCEPTIONS = {
-    ("ui/editor_state.cpp", "colour/colour_table.h"),
-    ("ui/editor_state.cpp", "collections/collection_list.h"),
-}
+EXCEPTIONS = set()
 
 TEST_FOLDERS = ("tests", "bench", "fuzz")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]', re.M)

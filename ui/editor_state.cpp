@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "collections/collection_list.h"
-#include "colour/colour_table.h"
 #include "support/memory.h"
 
 EditorState editorState;
@@ -26,12 +24,22 @@ void initEditorState(EditorState& state) {
 }
 
 void releaseEditorState(EditorState& state) {
-  freeCollections(state);  // also the patterns
-  freeColorTables(state);
+  freeBlock(state.patterns);
+  freeCollectionEntries(state.collections);
+  freeColorTableList(state.colorTables);
   freeBlock(state.clipboard);
   std::memset(&state, 0, sizeof state);
 }
 
 void markDirty(EditorState& state) {
-  if (state.currentCollection) state.currentCollection->dirty = 1;
+  if (!state.currentCollection) return;
+  state.currentCollection->dirty = 1;
+  state.currentCollection->edited = 1;
+}
+
+void markChanged(EditorState& state, int32_t id) {
+  CollectionEntry* entry = state.currentCollection;
+  if (!entry) return;
+  entry->dirty = 1;
+  if (id <= entry->lastReadId) entry->edited = 1;
 }

@@ -62,7 +62,12 @@ void initEditorState(EditorState& state);
 // clipboard) and zero-fills it.
 void releaseEditorState(EditorState& state);
 
-// Marks the current collection dirty, if there is one.
+// Marks the current collection dirty, if there is one, and changed in more
+// than added patterns.
 void markDirty(EditorState& state);
+// Marks it dirty for a change to the record of that id: a change to a record
+// read from the file makes the save one that cannot be merged; a change to a
+// record added since the read keeps it an add.
+void markChanged(EditorState& state, int32_t id);
 
 #endif

@@ -109,6 +109,26 @@ touch "$work/release"
 check "the stopped holder ends once it goes on" ends "$pid"
 check "after it, a Wine add goes in" [ "$(on second add "$(dos "$folder")" Sammlung Erstes 60000)" = "added Erstes_1" ]
 check "after it, a native add goes in" [ "$(on native add "$folder" Sammlung Viertes 60000)" = "added Viertes" ]
+# Links in the place of a leftover and of the lock: Wine shows a link as its
+# target, so a Wine writer leaves both alone (and refuses a linked lock); a
+# native writer removes the links. No target is ever touched.
+echo eins >"$work/target-tmp"
+echo zwei >"$work/target-lock"
+ln -s "$work/target-tmp" "$folder/Patchwerk-Speichern-00000099-1.tmp"
+on first add "$(dos "$folder")" Sammlung Links 60000 >/dev/null
+check "a Wine writer leaves a linked leftover alone" [ -L "$folder/Patchwerk-Speichern-00000099-1.tmp" ]
+mv "$folder/Patchwerk-Speichern.lock" "$work/lock-file"
+ln -s "$work/target-lock" "$folder/Patchwerk-Speichern.lock"
+answer=$(on first add "$(dos "$folder")" Sammlung Links 60000)
+check "a Wine writer refuses a linked lock ($answer)" [ "${answer%% *}" = error ]
+on native add "$folder" Sammlung Links 60000 >/dev/null
+check "a native writer removes both links" \
+  bash -c '[ ! -L "$1/Patchwerk-Speichern.lock" ] && [ ! -e "$1/Patchwerk-Speichern-00000099-1.tmp" ]' _ "$folder"
+check "the targets of the links are untouched" \
+  bash -c '[ "$(cat "$1/target-tmp")" = eins ] && [ "$(cat "$1/target-lock")" = zwei ]' _ "$work"
+check "after that the Wine writer takes the lock again" \
+  [ "$(on first add "$(dos "$folder")" Sammlung Links 60000)" = "added Links_2" ]
+
 ls "$folder" | grep -v -e '^Sammlung\.col$' -e '^Patchwerk-Speichern\.lock$' >"$work/others"
 check "no other file is left in the folder" [ ! -s "$work/others" ]
 

@@ -5,9 +5,11 @@
 // the model port and under Wine on real controls. Another process is played
 // by the test itself: it writes a collection file behind the dialog's back,
 // or holds the folder's save lock.
+#include "patterns/editor.h"
 #include "patterns/pattern_list.h"
 #include "support/string_table.h"
 #include "tests/scenarios/collection_scenarios.h"
+#include "ui/window_utils.h"
 
 namespace save_scenarios {
 using namespace collection_scenarios;
@@ -22,14 +24,16 @@ inline std::vector<std::string> namesInFile(const std::string& bytes) {
   return names;
 }
 
-// Another program saved the collection since it was read: the save asks,
-// and either replaces the file or keeps it and saves under a new name.
+// Another program saved the collection since it was read, and the user
+// changed a pattern that was read: the save asks, and either replaces the
+// file or keeps it and saves under a new name.
 inline void changedFileIsNeverWrittenOverSilently(Harness& h) {
   const std::string other = be32(2) + recordBytes("Fremd 1", 2) + recordBytes("Fremd 2", 3);
   for (int answer : {ANSWER_YES, ANSWER_NO}) {
     CollectionDialog d(h);
     removeFile(d.path("Apfel (2).col").c_str());
     d.start({"Apfel", "Birne"}, "Apfel");
+    resizePattern(d.port(), d.state, 5, true);  // "Muster von Apfel", as read
     ASSERT_EQ(newPattern(d.port(), d.state), 0);
     d.writeFile("Apfel.col", other);  // behind the dialog's back
     h.answerBox(answer);
@@ -62,6 +66,42 @@ inline void changedFileIsNeverWrittenOverSilently(Harness& h) {
     h.boxes().clear();
     h.takePosted();
   }
+}
+
+// Only patterns were added since the read: each save appends them to what
+// another program saved meanwhile, asking nothing and losing nothing; a
+// change to a pattern that was read asks again.
+inline void addsJoinWhatAnotherProgramSaved(Harness& h) {
+  CollectionDialog d(h);
+  removeFile(d.path("Apfel (2).col").c_str());
+  d.start({"Apfel", "Birne"}, "Apfel");
+  const std::string other = be32(2) + recordBytes("Fremd", 2) + recordBytes("F\xFCllen mit 1", 3);
+  ASSERT_EQ(newPattern(d.port(), d.state), 0);
+  d.writeFile("Apfel.col", other);  // behind the dialog's back
+  EXPECT_TRUE(saveCurrentCollection(d.port(), d.state));
+  EXPECT_TRUE(h.boxes().empty());
+  EXPECT_EQ(namesInFile(d.bytesOf("Apfel.col")),
+            (std::vector<std::string>{"Fremd", "F\xFCllen mit 1", "F\xFCllen mit 1_1"}));
+  EXPECT_EQ(d.state.currentCollection->dirty, 0);
+  // The next add goes in once, beside the first.
+  ASSERT_EQ(newPattern(d.port(), d.state), 0);
+  EXPECT_TRUE(saveCurrentCollection(d.port(), d.state));
+  EXPECT_TRUE(h.boxes().empty());
+  const std::string merged = d.bytesOf("Apfel.col");
+  EXPECT_EQ(namesInFile(merged),
+            (std::vector<std::string>{"Fremd", "F\xFCllen mit 1", "F\xFCllen mit 1_1",
+                                      "F\xFCllen mit 2"}));
+  // A pattern that was read, changed: the question, and No keeps the file.
+  selectOnlyItem(d.port(), d.state.patternCount - 1);  // "Muster von Apfel", by name the last
+  resizePattern(d.port(), d.state, 4, true);
+  h.answerBox(ANSWER_NO);
+  EXPECT_TRUE(saveCurrentCollection(d.port(), d.state));
+  ASSERT_EQ(h.boxes().size(), 1u);
+  EXPECT_EQ(d.bytesOf("Apfel.col"), merged);
+  EXPECT_EQ(d.current(), "Apfel (2).col");
+  EXPECT_EQ(h.unusedOrMissingAnswers(), 0);
+  h.boxes().clear();
+  h.takePosted();
 }
 
 // A save meets another process's save lock: it waits, then reports string 32
@@ -155,6 +195,7 @@ inline void failedSaveBeforeClosingLetsTheUserGoOn(Harness& h) {
 // Every scenario, for SCENARIO_TEST.
 #define SAVE_SCENARIOS(X)                  \
   X(changedFileIsNeverWrittenOverSilently) \
+  X(addsJoinWhatAnotherProgramSaved)       \
   X(saveThatMeetsALockReportsIt)           \
   X(leftoverTemporaryFilesGoAtTheStart)    \
   X(failedSaveBeforeClosingLetsTheUserGoOn)

@@ -448,9 +448,9 @@ TEST(SavingWin32, TwoProcessesSaveTwoCollectionsAtOnce) {
   EXPECT_EQ(files, 2);
 }
 
-// Both processes on the same collection: the one that saves second finds
-// the file changed since it read it, and (its question answered No) saves as
-// a new collection. No reported save loses its pattern.
+// Both processes on the same collection, each adding a pattern: the one
+// that saves second finds the file changed since it read it and adds its
+// pattern to what the other saved, asking nothing. Both land in X.
 TEST(SavingWin32, TwoProcessesSaveOneCollectionAtOnce) {
   WideFolder root(L"Eine");
   const std::string folder = root.utf8() + "\\Sammlungen";
@@ -465,36 +465,17 @@ TEST(SavingWin32, TwoProcessesSaveOneCollectionAtOnce) {
     const std::vector<std::string> reports = savePair(folder, "X", "X", first, second, 100 + pair);
     const std::vector<std::string> inX = namesOf(readAllW(x));
     ASSERT_NE(inX, std::vector<std::string>{"(torn)"});
-    int inOwnFile = 0;
-    int asNew = 0;
+    EXPECT_EQ(inX.size(), 2000u + 2u * static_cast<size_t>(pair + 1));
     for (int k = 0; k < 2; ++k) {
-      const std::string& report = reports[k];
-      const std::string pattern = k ? second : first;
-      ASSERT_EQ(report.rfind("saved ", 0), 0u) << report;
-      const std::string savedAs = report.substr(6, report.find('\n') - 6);
-      const std::vector<std::string> names = namesOf(
-          readAllW(root.path + L"\\Sammlungen\\" + std::wstring(savedAs.begin(), savedAs.end())));
-      EXPECT_NE(std::find(names.begin(), names.end(), pattern), names.end()) << report;
-      if (savedAs == "X.col") {
-        ++inOwnFile;
-      } else {
-        ++asNew;
-        EXPECT_NE(report.find("wurde seit dem Lesen von einem anderen Programm"), std::string::npos)
-            << report;
-      }
-    }
-    EXPECT_EQ(inOwnFile, 1);
-    EXPECT_EQ(asNew, 1);
-    // The next pair starts from one collection again.
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((root.path + L"\\Sammlungen\\X (*.col").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-      do {
-        DeleteFileW((root.path + L"\\Sammlungen\\" + found.cFileName).c_str());
-      } while (FindNextFileW(search, &found));
-      FindClose(search);
+      EXPECT_EQ(reports[k], "saved X.col") << "no question, no other collection";
+      const std::string& pattern = k ? second : first;
+      EXPECT_NE(std::find(inX.begin(), inX.end(), pattern), inX.end()) << pattern;
     }
   }
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((root.path + L"\\Sammlungen\\X (*.col").c_str(), &found);
+  EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "a collection nobody asked for";
+  if (search != INVALID_HANDLE_VALUE) FindClose(search);
 }
 
 // A process killed while it saves: the collection is the old one or the new

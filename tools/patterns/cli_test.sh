@@ -87,5 +87,32 @@ run --plugin-dir plug import Leer flach/Vier.png --palette fehlt.gpl
 check "a missing palette" status_is 3
 check "named as given" has err "fehlt.gpl"
 
+# What is no regular file is refused at once, never read without end.
+mkfifo "plug/Patchwerk -Sammlungen/Rohr.col" rohr.png
+for args in "show Rohr" "import Rohr flach/Vier.png" "import Leer rohr.png" "import Leer /dev/zero" \
+  "import Leer flach/Vier.png --palette /dev/zero"; do
+  read -ra words <<<"$args"
+  "$tool" --plugin-dir plug "${words[@]}" >out 2>err </dev/null &
+  pid=$!
+  for ((i = 0; i < 600; i++)); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
+  kill -0 $pid 2>/dev/null && kill -9 $pid
+  wait $pid
+  rc=$?
+  check "'$args' is refused at once as a file problem" status_is 3
+done
+check "a FIFO is no collection to list" bash -c '! "$1" --plugin-dir plug show | grep -q Rohr' _ "$tool"
+
+# Control characters of a pattern's name are shown as "?", never sent raw.
+python3 - <<'PY'
+import struct
+cells = b"".join(struct.pack(">i", 0) + bytes(8) for _ in range(64))
+name = (bytes([5]) + b"a\x1b[2J" + b"\0" * 32)[:32]
+open("plug/Patchwerk -Sammlungen/Steuer.col", "wb").write(
+    struct.pack(">i", 2) + name + cells + b"\0" * 4 + struct.pack(">ii", 1, 2))
+PY
+run --plugin-dir plug show Steuer
+check "a control character's name is shown with ?" has out "a?[2J  2x2"
+check "and never raw" bash -c '! grep -q $'"'"'\x1b'"'"' out'
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

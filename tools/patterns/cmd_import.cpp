@@ -32,7 +32,7 @@ std::string nameFromPath(const std::string& path) {
 bool usePalette(ToolRun& run, const std::string& path, std::string& error) {
   std::vector<uint8_t> bytes;
   if (!readFileBytes(path, bytes)) {
-    error = "cannot read the palette " + path;
+    error = "cannot read the palette " + path + " (a regular file of at most 64 MiB)";
     return false;
   }
   auto* table = static_cast<ColorTable*>(allocBlock(sizeof(ColorTable)));
@@ -61,7 +61,7 @@ bool patternFromFile(ToolRun& run, const std::string& path, PatternRecord& recor
                      std::string& error) {
   std::vector<uint8_t> bytes;
   if (!readFileBytes(path, bytes)) {
-    error = "cannot read " + path;
+    error = "cannot read " + path + " (a regular file of at most 64 MiB)";
     return false;
   }
   DecodedImage image{};

@@ -34,7 +34,9 @@ bool openCollection(ToolRun& run, const std::string& name, std::string& error);
 // are named; their names become the stored ones.
 bool addToCollection(ToolRun& run, PatternRecord* records, int32_t count, std::string& error);
 
-constexpr size_t kMaxToolFileBytes = 0x7FFFFFFF;
+// As much as the plug-in reads of a colour-table file: no tile or palette
+// is near it.
+constexpr size_t kMaxToolFileBytes = size_t{64} << 20;
 // A whole regular file of at most maxBytes; false when it cannot be read
 // (a FIFO, a device, a folder) or is larger.
 bool readFileBytes(const std::string& path, std::vector<uint8_t>& bytes,
