@@ -1,5 +1,6 @@
-# The release for Windows users: `cmake --build build/windows --target package`
-# makes Patchwerk-<version>-win32.zip with the stripped plug-in, the install
+# The release for Windows users: `./patchwerk package` (from a fresh clone
+# too) or, once build/windows exists, `cmake --build build/windows --target
+# package` makes Patchwerk-<version>-win32.zip with the stripped plug-in, the install
 # note in German and English, and the licence. The version is the one of
 # resources/version.h, which the plug-in's VERSIONINFO resource shows too.
 file(STRINGS ${CMAKE_SOURCE_DIR}/resources/version.h PATCHWERK_VERSION_LINE
@@ -13,7 +14,10 @@ configure_file(${CMAKE_SOURCE_DIR}/release/README.txt.in ${CMAKE_BINARY_DIR}/rel
 install(TARGETS Patchwerk RUNTIME DESTINATION .)
 install(FILES ${CMAKE_BINARY_DIR}/release/LIESMICH.txt ${CMAKE_BINARY_DIR}/release/README.txt
   DESTINATION .)
-install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+# Windows line ends, as Notepad before Windows 10 shows them.
+configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/release/LICENSE.txt
+  @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${CMAKE_BINARY_DIR}/release/LICENSE.txt DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Patchwerk)

@@ -39,6 +39,9 @@ add_library(Patchwerk SHARED ${CMAKE_SOURCE_DIR}/plugin/Patchwerk.def
 set_target_properties(Patchwerk PROPERTIES PREFIX "" SUFFIX ".qpf" OUTPUT_NAME "Patchwerk")
 target_link_libraries(Patchwerk PRIVATE -Wl,--whole-archive patchwerk_win32 -Wl,--no-whole-archive
   ${STATIC_RUNTIME} -Wl,--kill-at)
+# It imports GetTickCount64, so it needs Windows Vista (6.0); the header says so.
+target_link_options(Patchwerk PRIVATE -Wl,--major-subsystem-version,6,--minor-subsystem-version,0
+  -Wl,--major-os-version,6,--minor-os-version,0)
 
 add_subdirectory(host)
 # The 32-bit benchmarks: the mixed generation's timing (bench/mix_wine.sh),
@@ -75,6 +78,7 @@ endif()
 # End-to-end tests of the real dialog (they need the DLL and the host).
 add_subdirectory(tests/e2e)
 add_subdirectory(tests/soak)
+add_subdirectory(tests/xclip)
 
 # GoogleTest from Debian's source package, built with this toolchain. The
 # launcher builds only the plug-in and the host and installs only what they

@@ -93,10 +93,9 @@ bool decodePng(const uint8_t* bytes, int32_t size, DecodedImage& image) {
 bool decodeBmp(const uint8_t* bytes, int32_t size, DecodedImage& image) {
   int w = 0, h = 0, components = 0;
   if (!stbi_info_from_memory(bytes, size, &w, &h, &components)) return false;
-  // stb_image's info keeps the sign of a top-down file's height; the most
-  // negative one has no positive counterpart.
-  if (h == INT_MIN) return false;
-  if (h < 0) h = -h;
+  // stb_image's info keeps the sign of a top-down file's height (INT_MIN,
+  // which has no positive one, the header check has refused).
+  if (h < 0 && h != INT_MIN) h = -h;
   if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMaxDecodedPixels) return false;
   const int32_t rows = bmpRowsInFile(bytes, size, w, h);
   if (rows == 0) return false;
@@ -115,7 +114,7 @@ bool decodeBmp(const uint8_t* bytes, int32_t size, DecodedImage& image) {
 
 bool decodeImage(const uint8_t* bytes, int32_t size, DecodedImage& image) {
   image = DecodedImage{};
-  if (!looksLikeImage(bytes, size)) return false;
+  if (!looksLikeImage(bytes, size) || !imageBytesFit(bytes, size)) return false;
   if (bytes[0] == 'B') return decodeBmp(bytes, size, image);
   return decodePng(bytes, size, image);
 }

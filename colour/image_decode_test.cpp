@@ -71,3 +71,7 @@ TEST(ImageDecode, AnIndexBeyondThePaletteIsDamageNotAColourFromNowhere) {
   EXPECT_EQ(image.rows, 4);
   freeDecodedImage(image);
 }
+
+TEST(ImageDecode, HeadersThatPointPastTheFileAndEndlessChunksGiveNothing) {
+  expectCraftedHeadersGiveNothing();
+}

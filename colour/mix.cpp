@@ -36,10 +36,15 @@ bool sameRgb(const uint8_t* a, const uint8_t* b) {
 }
 
 // The distinct table colours nearest the target, nearest first; a colour
-// that the table holds twice counts once, under its lowest index.
-int nearestCandidates(const uint8_t* colors, int32_t count, const Lab& target, Candidate* out) {
+// that the table holds twice counts once, under its lowest index. With a
+// pool, only the table colours it names (ascending indexes) are looked at.
+int nearestCandidates(const uint8_t* colors, int32_t count, const Lab& target, Candidate* out,
+                      const int32_t* pool = nullptr, int poolCount = 0) {
   int kept = 0;
-  for (int32_t i = 0; i < count; ++i) {
+  const int32_t looked = pool ? poolCount : count;
+  for (int32_t k = 0; k < looked; ++k) {
+    const int32_t i = pool ? pool[k] : k;
+    if (i < 0 || i >= count) continue;
     const uint8_t* rgb = colors + 3 * i;
     bool seen = false;
     for (int32_t j = 0; j < i && !seen; ++j) seen = sameRgb(rgb, colors + 3 * j);
@@ -216,18 +221,20 @@ void refine(const Mix& mix, Plan& plan) {
 
 }  // namespace
 
-bool mixPattern(const uint8_t* colors, int32_t count, const uint8_t* target, int size,
-                int32_t* cells) {
+bool mixRanks(const uint8_t* colors, int32_t count, const uint8_t* target, int size,
+              int32_t* byRank, const int32_t* pool, int poolCount) {
   if (!colors || count <= 0 || size < 2 || size > kMaxMatrixSize) return false;
+  const int cells = size * size;
   for (int32_t i = 0; i < count; ++i) {
     if (sameRgb(colors + 3 * i, target)) {
-      for (int k = 0; k < 64; ++k) cells[k] = i;
+      for (int k = 0; k < cells; ++k) byRank[k] = i;
       return true;
     }
   }
   Candidate candidates[kMixCandidates];
-  Mix mix{candidates, 0, size * size, labFromSrgb(target), decodeColor(target), {}};
-  mix.count = nearestCandidates(colors, count, mix.target, candidates);
+  Mix mix{candidates, 0, cells, labFromSrgb(target), decodeColor(target), {}};
+  mix.count = nearestCandidates(colors, count, mix.target, candidates, pool, poolCount);
+  if (mix.count == 0) mix.count = nearestCandidates(colors, count, mix.target, candidates);
   for (int i = 0; i < mix.count; ++i)
     for (int j = 0; j < mix.count; ++j)
       mix.apart[i][j] = ciede2000(candidates[i].lab, candidates[j].lab);
@@ -248,11 +255,17 @@ bool mixPattern(const uint8_t* colors, int32_t count, const uint8_t* target, int
     }
     order[at] = k;
   }
-  int32_t byRank[kMaxCells];
   int rank = 0;
   for (int k = 0; k < mix.count; ++k) {
     for (int c = 0; c < plan.counts[order[k]]; ++c) byRank[rank++] = candidates[order[k]].index;
   }
+  return true;
+}
+
+bool mixPattern(const uint8_t* colors, int32_t count, const uint8_t* target, int size,
+                int32_t* cells) {
+  int32_t byRank[kMaxCells];
+  if (!mixRanks(colors, count, target, size, byRank)) return false;
   uint8_t ranks[kMaxCells];
   thresholdMatrix(size, ranks);
   for (int x = 0; x < 8; ++x) {

@@ -21,4 +21,16 @@ constexpr int kMixCandidates = 16;  // the table colours nearest the target that
 bool mixPattern(const uint8_t* colors, int32_t count, const uint8_t* target, int size,
                 int32_t* cells);
 
+// The mixing plan behind mixPattern, cell by cell in order of the threshold
+// matrix's ranks: byRank[r] (r 0..size*size-1) is the palette index of the
+// cell whose rank is r. Ordered dithering of any area takes each pixel's
+// colour from its rank. The same false as mixPattern.
+//
+// With a pool (palette indexes, ascending), only those colours may mix: a
+// search over a few colours known to suit the target is many times quicker
+// than over the table's nearest 16. A table colour equal to the target is
+// still taken alone.
+bool mixRanks(const uint8_t* colors, int32_t count, const uint8_t* target, int size,
+              int32_t* byRank, const int32_t* pool = nullptr, int poolCount = 0);
+
 #endif

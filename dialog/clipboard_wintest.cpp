@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "tests/scenarios/clipboard_scenarios.h"
@@ -110,4 +111,104 @@ TEST_F(RealSystemClipboard, ThePortReadsTheSizeOfALargeBitmapWithoutItsPixels) {
   const uint32_t before = h.real.clipboardSequence();
   h.putFromAnotherProgram(std::vector<uint8_t>(12, 1), 2, 2, "x");
   EXPECT_NE(h.real.clipboardSequence(), before);
+}
+
+namespace {
+// A CF_DIB as a foreign program might put it: a 40-byte header and `extra`
+// bytes behind it.
+void putDib(HWND owner, const BITMAPINFOHEADER& header, size_t extra) {
+  Opened clipboard(owner);
+  ASSERT_TRUE(clipboard.open);
+  ASSERT_TRUE(EmptyClipboard());
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof header + extra);
+  ASSERT_NE(block, nullptr);
+  std::memcpy(GlobalLock(block), &header, sizeof header);
+  GlobalUnlock(block);
+  ASSERT_NE(SetClipboardData(CF_DIB, block), nullptr);
+}
+}  // namespace
+
+TEST_F(RealSystemClipboard, ABitmapShorterThanItsHeaderSaysIsNoBitmap) {
+  struct Case {
+    const char* what;
+    int32_t width, height;
+    WORD bits;
+    DWORD used;  // colour-table entries
+    size_t extra;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"8x8 at 32 bits, no pixels", 8, 8, 32, 0, 0, false},
+      {"8x8 at 24 bits, a row short", 8, 8, 24, 0, 7 * 24, false},
+      {"8x8 at 24 bits, whole", 8, 8, 24, 0, 8 * 24, true},
+      {"top-down 4x4 at 32 bits, whole", 4, -4, 32, 0, 64, true},
+      {"a height of INT_MIN", 2, INT32_MIN, 24, 0, 64, false},
+      {"a colour table past the block", 2, 2, 8, 256, 64, false},
+  };
+  for (const Case& c : cases) {
+    BITMAPINFOHEADER header = topDown32(c.width, 1).bmiHeader;
+    header.biHeight = c.height;
+    header.biBitCount = c.bits;
+    header.biClrUsed = c.used;
+    putDib(h.window.owner, header, c.extra);
+    int32_t width = -1, height = -1;
+    uint8_t rgb[192];
+    char text[64];
+    EXPECT_EQ(h.real.clipboardImage(width, height, rgb, sizeof rgb, text, sizeof text), c.whole)
+        << c.what;
+    if (c.whole) {
+      EXPECT_EQ(width, c.width) << c.what;
+      EXPECT_EQ(height, c.height < 0 ? -c.height : c.height) << c.what;
+    }
+  }
+  // Ctrl+V on the short one makes no pattern of memory behind the block.
+  Session s;
+  addPainted(h.port(), s.state, "Apfel", 3);
+  BITMAPINFOHEADER header = topDown32(8, 8).bmiHeader;
+  putDib(h.window.owner, header, 0);
+  EXPECT_EQ(pasteFromClipboards(h.port(), s.state), 0);
+  EXPECT_EQ(names(s.state), std::vector<std::string>{"Apfel"});
+}
+
+// Many Linux programs (and Wine, for an X client's image/png) offer a bitmap
+// only as "PNG": it pastes as a pattern, not the dialog's own earlier copy.
+TEST_F(RealSystemClipboard, ABitmapOfferedOnlyAsPngPastesAsAPattern) {
+  // 3x3, rows top first: red green blue / white black yellow / cyan magenta 51,102,153.
+  static const uint8_t kPng[] = {
+      0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
+      0x44, 0x52, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x03, 0x08, 0x02, 0x00, 0x00,
+      0x00, 0xD9, 0x4A, 0x22, 0xE8, 0x00, 0x00, 0x00, 0x19, 0x49, 0x44, 0x41, 0x54, 0x78,
+      0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xC0, 0x00, 0xC1, 0xFF, 0xFF, 0x83, 0x69, 0x08, 0x01,
+      0xE4, 0x1A, 0xA7, 0xCD, 0x04, 0x00, 0xB4, 0x69, 0x0D, 0x27, 0x5E, 0x48, 0xEF, 0x22,
+      0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+  Session s;
+  Port& port = h.port();
+  addPainted(port, s.state, "Eigen", 2);
+  selectItems(port, {0});
+  ASSERT_EQ(copyToClipboards(port, s.state), 0);
+  {
+    Opened clipboard(h.window.owner);
+    ASSERT_TRUE(clipboard.open);
+    ASSERT_TRUE(EmptyClipboard());
+    HGLOBAL bytes = GlobalAlloc(GMEM_MOVEABLE, sizeof kPng);
+    std::memcpy(GlobalLock(bytes), kPng, sizeof kPng);
+    GlobalUnlock(bytes);
+    ASSERT_NE(SetClipboardData(RegisterClipboardFormatA("PNG"), bytes), nullptr);
+  }
+  ASSERT_FALSE(IsClipboardFormatAvailable(CF_DIB)) << "the PNG alone";
+
+  int32_t width = 0, height = 0;
+  uint8_t rgb[192];
+  char text[64];
+  ASSERT_TRUE(h.real.clipboardImage(width, height, rgb, sizeof rgb, text, sizeof text));
+  ASSERT_EQ(width, 3);
+  ASSERT_EQ(height, 3);
+  const uint8_t expected[27] = {255, 0,   0,   0, 255, 0,   0,   0,   255, 255, 255, 255, 0,  0,
+                                0,   255, 255, 0, 0,   255, 255, 255, 0,   255, 51,  102, 153};
+  EXPECT_EQ(std::vector<uint8_t>(rgb, rgb + 27), std::vector<uint8_t>(expected, expected + 27));
+
+  ASSERT_EQ(pasteFromClipboards(port, s.state), 0);
+  ASSERT_EQ(s.state.patternCount, 2);
+  const std::vector<std::string> all = names(s.state);
+  EXPECT_EQ(std::count(all.begin(), all.end(), "Eigen"), 1) << "not the own copy again";
 }

@@ -13,6 +13,7 @@
 #include "patterns/editor.h"
 #include "patterns/generate.h"
 #include "patterns/pattern_list.h"
+#include "shell/gradient_fill.h"
 #include "shell/win32/plugin_blocks.h"
 #include "ui/control_ids.h"
 #include "ui/editor_state.h"
@@ -21,6 +22,26 @@
 namespace {
 
 ColorRequest colorRequest;  // reused for every call of the colour picker
+int sizePressed = 0;        // the size radio pressed last in this dialog run; 0 none
+}  // namespace
+
+bool askHostColor(int16_t* rgb) {
+  colorRequest = ColorRequest{};
+  colorRequest.size = sizeof colorRequest;
+  colorRequest.red = rgb[0];
+  colorRequest.green = rgb[1];
+  colorRequest.blue = rgb[2];
+  HostRecord* host = runInstance ? runInstance->host : nullptr;
+  if (!host || !host->pickColor || host->pickColor(&colorRequest) != 0) return false;
+  rgb[0] = colorRequest.red;
+  rgb[1] = colorRequest.green;
+  rgb[2] = colorRequest.blue;
+  return true;
+}
+
+void forgetPressedSize() { sizePressed = 0; }
+
+namespace {
 
 // Shows up to 15 items of an opened drop-down, at least one.
 void sizeDropDown(HWND window, int comboId) {
@@ -36,17 +57,7 @@ void sizeDropDown(HWND window, int comboId) {
 }
 
 void pickTargetColor(HWND window, EditorState& state) {
-  colorRequest = ColorRequest{};
-  colorRequest.size = sizeof colorRequest;
-  colorRequest.red = state.targetColor[0];
-  colorRequest.green = state.targetColor[1];
-  colorRequest.blue = state.targetColor[2];
-  HostRecord* host = runInstance ? runInstance->host : nullptr;
-  if (host && host->pickColor && host->pickColor(&colorRequest) == 0) {
-    state.targetColor[0] = colorRequest.red;
-    state.targetColor[1] = colorRequest.green;
-    state.targetColor[2] = colorRequest.blue;
-  }
+  askHostColor(state.targetColor);
   invalidateDialogControl(window, IDC_RGB_SWATCH);
   SetFocus(window);
 }
@@ -60,6 +71,7 @@ int checkedSize(HWND window, const EditorState& state) {
 
 void onSizeRadio(HWND window, EditorState& state, int id) {
   const int size = id - 1;
+  sizePressed = size;
   if (size != state.currentSize) {
     CheckRadioButton(window, IDC_SIZE_2X2, IDC_SIZE_8X8, id);
     state.currentSize = size;
@@ -110,6 +122,10 @@ void onComboNotification(HWND window, EditorState& state, int id, int notificati
 
 }  // namespace
 
+int gradientSize(HWND window, const EditorState& state) {
+  return sizePressed ? checkedSize(window, state) : kDefaultRampSize;
+}
+
 BOOL onDialogCommand(HWND window, EditorState& state, WPARAM wParam) {
   const int id = LOWORD(wParam);
   const int notification = HIWORD(wParam);
@@ -130,7 +146,12 @@ BOOL onDialogCommand(HWND window, EditorState& state, WPARAM wParam) {
   Win32Port port(window);
   switch (id) {
     case IDOK:
-      closeWithFill(window, state);
+      // With Shift (a click or Shift+Alt+F): a gradient, top to bottom with
+      // Ctrl as well.
+      if (port.isShiftDown())
+        closeWithGradient(window, state, port.isCtrlDown());
+      else
+        closeWithFill(window, state);
       return TRUE;
     case IDCANCEL:
       closeWithCancel(window, state);

@@ -22,7 +22,9 @@
 #include "dialog/window_helpers.h"
 #include "patterns/editor.h"
 #include "resources/resource_ids.h"
+#include "shell/gradient_fill.h"
 #include "shell/preferences.h"
+#include "shell/win32/chosen_pattern.h"
 #include "shell/win32/plugin_blocks.h"
 #include "support/file_io.h"
 #include "support/results.h"
@@ -159,6 +161,7 @@ BOOL onInitDialog(HWND window, InstanceBlock* instance) {
   static uint8_t noCollection[256];
   state.lastCollectionName = runParameters ? runParameters->lastCollection : noCollection;
   initEditorState(state);
+  forgetPressedSize();
 
   state.patternList = GetDlgItem(window, IDC_PATTERN_LIST);
   state.collectionCombo = GetDlgItem(window, IDC_COLLECTION_COMBO);
@@ -223,15 +226,68 @@ void setExpanded(HWND window, EditorState& state, ExpandMode mode) {
   }
 }
 
-void closeWithFill(HWND window, EditorState& state) {
+namespace {
+FillAnchor runAnchor() {
+  return runParameters && runParameters->fillAnchor ? FillAnchor::image : FillAnchor::area;
+}
+}  // namespace
+
+bool closeWithFill(HWND window, EditorState& state) {
   Win32Port port(window);
   // A collection that cannot be saved keeps the dialog open unless the user
   // fills all the same; its file then stays as it was.
-  if (!saveBeforeClosing(port, state, false, STR_FILL_ANYWAY)) return;
-  writePreferences(pluginFolderText, state.lastCollectionName);
+  if (!saveBeforeClosing(port, state, false, STR_FILL_ANYWAY)) return false;
+  writePreferences(pluginFolderText, state.lastCollectionName, runAnchor());
   EndDialog(window, 1);
   if (runParameters)
     runParameters->chosenPattern = state.patternCount > 0 ? state.currentPattern : nullptr;
+  return true;
+}
+
+void closeWithGradient(HWND window, EditorState& state, bool vertical) {
+  // The ramp runs from the target colour to a colour the user picks, which
+  // starts as the one selected in the palette; a cancelled pick fills nothing.
+  int16_t end[3] = {state.targetColor[0], state.targetColor[1], state.targetColor[2]};
+  const ColorTable* table = state.currentTable;
+  if (table && state.selectedColor >= 0 && state.selectedColor < table->count) {
+    for (int c = 0; c < 3; ++c) end[c] = table->colors[3 * state.selectedColor + c];
+  }
+  if (!askHostColor(end)) {
+    SetFocus(window);
+    return;
+  }
+  // Kept only once the dialog closes: a dialog that stays open (a collection
+  // that could not be saved) and is then cancelled leaves the choice before.
+  static GradientChoice gradient;
+  gradient = GradientChoice{};
+  for (int c = 0; c < 3; ++c) {
+    gradient.from[c] = static_cast<uint8_t>(state.targetColor[c] & 0xFF);
+    gradient.to[c] = static_cast<uint8_t>(end[c] & 0xFF);
+  }
+  gradient.direction = vertical ? RampDirection::vertical : RampDirection::horizontal;
+  gradient.size = static_cast<uint8_t>(gradientSize(window, state));
+  // The table in use when the user chose: the ramp keeps to its colours.
+  gradient.colorCount = table && table->colors ? (table->count > 256 ? 256 : table->count) : 0;
+  if (gradient.colorCount > 0)
+    std::memcpy(gradient.colors, table->colors, static_cast<size_t>(gradient.colorCount) * 3);
+  if (!closeWithFill(window, state) || !runParameters) return;
+  gradientChoice() = gradient;
+  runParameters->fillGradient = 1;
+}
+
+void offerFillAnchor(HWND window, LPARAM screenPoint) {
+  if (!runParameters) return;
+  HMENU menu = CreatePopupMenu();
+  if (!menu) return;
+  AppendMenuA(menu, MF_STRING | (runParameters->fillAnchor ? MF_CHECKED : MF_UNCHECKED), 1,
+              loadText(STR_ANCHOR_AT_IMAGE_ORIGIN));
+  POINT at = {static_cast<int16_t>(LOWORD(screenPoint)), static_cast<int16_t>(HIWORD(screenPoint))};
+  if (screenPoint == -1) GetCursorPos(&at);  // from the keyboard
+  const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x,
+                                    at.y, 0, window, nullptr);
+  DestroyMenu(menu);
+  if (chosen == 1) runParameters->fillAnchor = runParameters->fillAnchor ? 0 : 1;
+  SetFocus(window);
 }
 
 void closeWithCancel(HWND window, EditorState& state) {
@@ -239,7 +295,7 @@ void closeWithCancel(HWND window, EditorState& state) {
   // After a No the changes are given up; after a Yes that could not be
   // saved the user may still close without saving.
   if (!saveBeforeClosing(port, state, true, STR_CLOSE_ANYWAY)) return;
-  writePreferences(pluginFolderText, state.lastCollectionName);
+  writePreferences(pluginFolderText, state.lastCollectionName, runAnchor());
   runInstance->result = RESULT_CANCELLED;
   EndDialog(window, 2);
 }
@@ -254,6 +310,13 @@ INT_PTR handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return onInitDialog(window, reinterpret_cast<InstanceBlock*>(lParam));
     case WM_DESTROY:
       onDestroy(window);
+      return FALSE;
+    case WM_CONTEXTMENU:
+      // On the pattern swatch: where fills start their tile.
+      if (reinterpret_cast<HWND>(wParam) == GetDlgItem(window, IDC_PATTERN_SWATCH)) {
+        offerFillAnchor(window, lParam);
+        return TRUE;
+      }
       return FALSE;
     case WM_SETFOCUS:
     case WM_CHILDACTIVATE:

@@ -25,8 +25,15 @@ enum ExpandMode { TOGGLE = 1, EXPAND = 2, COLLAPSE = 3 };
 void setExpanded(HWND window, EditorState& state, ExpandMode mode);
 
 // "&Füllen" and "Abbrechen". Both stay open when the collection could not be
-// saved, after telling the user.
-void closeWithFill(HWND window, EditorState& state);
+// saved, after telling the user; closeWithFill then returns false.
+bool closeWithFill(HWND window, EditorState& state);
 void closeWithCancel(HWND window, EditorState& state);
+// Shift+"&Füllen": asks the host's colour picker for the ramp's end colour
+// and closes as "&Füllen" does, with the gradient chosen (left to right, or
+// top to bottom when vertical); a cancelled pick keeps the dialog open.
+void closeWithGradient(HWND window, EditorState& state, bool vertical);
+// The pattern swatch's context menu: fills start their tile at the image's
+// origin, or at the area's corner. Remembered in the preferences file.
+void offerFillAnchor(HWND window, LPARAM screenPoint);
 
 #endif

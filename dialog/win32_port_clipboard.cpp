@@ -1,11 +1,15 @@
 // The Win32 port's system clipboard: a pattern goes there as a device-
 // independent bitmap (CF_DIB, 24 bits, bottom-up as the format has it) with
 // its name as CF_TEXT; a bitmap of any DIB format is read back through GDI,
-// which converts it into 24-bit rows.
+// which converts it into 24-bit rows, and one offered only as "PNG" through
+// GDI+. A copy also goes there as "PNG" (dialog/clipboard_png.h).
 #include <windows.h>
 
 #include <cstring>
 
+#include "colour/image_checks.h"
+#include "colour/image_decode.h"
+#include "dialog/clipboard_png.h"
 #include "dialog/win32_port.h"
 
 namespace {
@@ -48,24 +52,10 @@ bool setData(UINT format, HGLOBAL memory) {
 
 int32_t stride24(int32_t width) { return (3 * width + 3) & ~3; }
 
-// Where the pixels of a packed DIB start: behind its header, its bit masks
-// and its colour table.
-size_t pixelOffset(const BITMAPINFOHEADER& header) {
-  size_t offset = header.biSize;
-  if (header.biSize == sizeof(BITMAPINFOHEADER) && header.biCompression == BI_BITFIELDS)
-    offset += 3 * sizeof(DWORD);
-  if (header.biBitCount <= 8) {
-    const DWORD colours = header.biClrUsed ? header.biClrUsed : 1u << header.biBitCount;
-    offset += colours * sizeof(RGBQUAD);
-  } else {
-    offset += header.biClrUsed * sizeof(RGBQUAD);
-  }
-  return offset;
-}
-
-// The packed DIB's pixels as top-down RGB, converted by GDI.
-bool dibToRgb(const BITMAPINFO* dib, size_t size, int32_t width, int32_t height, uint8_t* rgb) {
-  if (pixelOffset(dib->bmiHeader) > size) return false;
+// The pixels of a packed DIB whose header, colour table and pixels lie
+// within its block (colour/image_checks.h), as top-down RGB, converted by GDI.
+bool dibToRgb(const BITMAPINFO* dib, const DibFacts& facts, uint8_t* rgb) {
+  const int32_t width = facts.width, height = facts.height;
   BITMAPINFO target = {};
   target.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   target.bmiHeader.biWidth = width;
@@ -80,7 +70,7 @@ bool dibToRgb(const BITMAPINFO* dib, size_t size, int32_t width, int32_t height,
   bool done = false;
   if (section && bits) {
     HGDIOBJ old = SelectObject(memory, section);
-    const auto* pixels = reinterpret_cast<const uint8_t*>(dib) + pixelOffset(dib->bmiHeader);
+    const auto* pixels = reinterpret_cast<const uint8_t*>(dib) + facts.pixelOffset;
     done = SetDIBitsToDevice(memory, 0, 0, width, height, 0, 0, 0, height, pixels, dib,
                              DIB_RGB_COLORS) != 0;
     GdiFlush();
@@ -141,33 +131,76 @@ bool Win32Port::putClipboardImage(const uint8_t* rgb, int32_t width, int32_t hei
     return false;
   }
   const bool image = setData(CF_DIB, memory);
+  // Beside it, for the programs that take only PNG; a failure here costs
+  // them the image, not the dialog the copy.
+  if (const UINT png = RegisterClipboardFormatA("PNG")) setData(png, pngBlock(rgb, width, height));
   const bool named = !text || setData(CF_TEXT, globalCopy(text, std::strlen(text) + 1));
   return image && named;
 }
 
 uint32_t Win32Port::clipboardSequence() { return GetClipboardSequenceNumber(); }
 
-bool Win32Port::clipboardImage(int32_t& width, int32_t& height, uint8_t* rgb, int32_t capacity,
-                               char* text, int textCapacity) {
-  if (textCapacity > 0) text[0] = 0;
-  if (!IsClipboardFormatAvailable(CF_DIB)) return false;
-  OpenedClipboard clipboard(dialog);
-  if (!clipboard.open) return false;
+namespace {
+
+// The clipboard's DIB: its size, and its pixels when they fit `capacity`.
+bool readDib(int32_t& width, int32_t& height, uint8_t* rgb, int32_t capacity) {
   HANDLE data = GetClipboardData(CF_DIB);
   if (!data) return false;
   const size_t size = GlobalSize(data);
   const auto* dib = static_cast<const BITMAPINFO*>(GlobalLock(data));
   if (!dib) return false;
+  // A bitmap shorter than its header says is none: its pixels would come
+  // from memory behind the block.
+  DibFacts facts;
   bool found = false;
-  if (size >= sizeof(BITMAPINFOHEADER) && dib->bmiHeader.biSize >= sizeof(BITMAPINFOHEADER)) {
-    width = dib->bmiHeader.biWidth;
-    height = dib->bmiHeader.biHeight < 0 ? -dib->bmiHeader.biHeight : dib->bmiHeader.biHeight;
-    found = true;
-    if (width > 0 && height > 0 && static_cast<int64_t>(3) * width * height <= capacity &&
-        !dibToRgb(dib, size, width, height, rgb))
-      std::memset(rgb, 0, 3 * static_cast<size_t>(width) * height);
+  if (packedDibFits(reinterpret_cast<const uint8_t*>(dib), size, facts) &&
+      facts.headerSize >= sizeof(BITMAPINFOHEADER)) {
+    width = facts.width;
+    height = facts.height;
+    found = static_cast<int64_t>(3) * width * height > capacity || dibToRgb(dib, facts, rgb);
   }
   GlobalUnlock(data);
+  return found;
+}
+
+// The clipboard's "PNG", which Wine makes of an X client's image/png and
+// many programs offer alone: decoded by the core's image reader (GDI+).
+bool readPng(UINT format, int32_t& width, int32_t& height, uint8_t* rgb, int32_t capacity) {
+  HANDLE data = GetClipboardData(format);
+  if (!data) return false;
+  const size_t size = GlobalSize(data);
+  const auto* bytes = static_cast<const uint8_t*>(GlobalLock(data));
+  if (!bytes) return false;
+  DecodedImage image{};
+  const bool decoded = size <= static_cast<size_t>(INT32_MAX) &&
+                       decodeImage(bytes, static_cast<int32_t>(size), image);
+  GlobalUnlock(data);
+  if (!decoded) return false;
+  width = image.width;
+  height = image.height;
+  const size_t pixels = 3 * static_cast<size_t>(width) * height;
+  if (pixels <= static_cast<size_t>(capacity)) {
+    if (image.rows == image.height)
+      std::memcpy(rgb, image.rgb, pixels);
+    else
+      std::memset(rgb, 0, pixels);
+  }
+  freeDecodedImage(image);
+  return true;
+}
+
+}  // namespace
+
+bool Win32Port::clipboardImage(int32_t& width, int32_t& height, uint8_t* rgb, int32_t capacity,
+                               char* text, int textCapacity) {
+  if (textCapacity > 0) text[0] = 0;
+  const UINT png = RegisterClipboardFormatA("PNG");
+  const bool dib = IsClipboardFormatAvailable(CF_DIB);
+  if (!dib && !(png && IsClipboardFormatAvailable(png))) return false;
+  OpenedClipboard clipboard(dialog);
+  if (!clipboard.open) return false;
+  const bool found =
+      dib ? readDib(width, height, rgb, capacity) : readPng(png, width, height, rgb, capacity);
   if (found && textCapacity > 0) {
     HANDLE named = GetClipboardData(CF_TEXT);
     const char* chars = named ? static_cast<const char*>(GlobalLock(named)) : nullptr;

@@ -212,7 +212,7 @@ def bmp_files():
     bottom_up = b"".join(row24(y) for y in reversed(range(4)))
     palette = b"".join(bytes(reversed(c)) + b"\0" for c in SIXTEEN)
     indexed = b"".join(bytes(range(4 * y, 4 * y + 4)) for y in reversed(range(4)))
-    return {
+    files = {
         "rgb24_4x4": bmp(4, 4, 24, bottom_up),
         "top_down": bmp(4, 4, 24, b"".join(row24(y) for y in range(4)), top_down=True),
         "indexed8": bmp(4, 4, 8, indexed, palette),
@@ -220,6 +220,20 @@ def bmp_files():
         "truncated": bmp(4, 4, 24, bottom_up)[:70],
         "huge_header": b"BM" + b"\xff" * 60,
     }
+    # Headers whose offsets and sizes disagree with the file's length.
+    whole = files["rgb24_4x4"]
+    def patched(at, fmt, value, data=whole):
+        return data[:at] + struct.pack(fmt, value) + data[at + struct.calcsize(fmt):]
+    rle = patched(30, "<I", 1, files["indexed8"])
+    files.update({
+        "offset_past_the_end": patched(10, "<I", 0x100000),
+        "offset_near_4_gib": patched(10, "<I", 0xFFFFFFF0),
+        "height_int_min": patched(22, "<i", -2**31),
+        "header_past_the_end": patched(14, "<I", 124)[:100],
+        "table_past_the_pixels": patched(46, "<I", 0x40000000),
+        "run_lengths_past_the_end": patched(34, "<I", 0x7FFFFFF0, rle),
+    })
+    return files
 
 
 def preferences():
@@ -306,3 +320,5 @@ if __name__ == "__main__":
     write("palette_paintnet", paintnet_files())
     write("palette_png", png_files())
     write("palette_bmp", bmp_files())
+    # The same bitmaps as packed DIBs: the file without its first 14 bytes.
+    write("dib", {name: data[14:] for name, data in bmp_files().items() if len(data) > 14})

@@ -14,7 +14,7 @@ seconds=${1:?usage: fuzz/run.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(collection colour_table preferences pstring sort
-  palette_gpl palette_jasc palette_riff palette_hex palette_paintnet palette_png palette_bmp)
+  palette_gpl palette_jasc palette_riff palette_hex palette_paintnet palette_png palette_bmp dib)
 
 build=${FUZZ_BUILD_DIR:-$root/build/fuzz-clang}
 if [ ! -f "$build/build.ninja" ]; then
@@ -39,7 +39,7 @@ max_len() {
   case $1 in
     collection) echo 196608 ;;
     colour_table) echo 1024 ;;
-    palette_png | palette_bmp) echo 8192 ;;
+    palette_png | palette_bmp | dib) echo 8192 ;;
     sort) echo 70000 ;;
     *) echo 4096 ;;
   esac

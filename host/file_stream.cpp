@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "support/win32/stream_interface.h"
+
 FileStream* FileStream::open(HANDLE file) {
   FileStream* stream = new (std::nothrow) FileStream(file);
   if (!stream) CloseHandle(file);
@@ -19,15 +21,7 @@ bool FileStream::close() {
 }
 
 HRESULT FileStream::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_ISequentialStream) ||
-      IsEqualIID(iid, IID_IStream)) {
-    *object = static_cast<IStream*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
+  return queryStreamInterface(this, iid, object);
 }
 
 ULONG FileStream::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }

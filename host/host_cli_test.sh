@@ -180,8 +180,8 @@ check "a fill short of one column decodes the pixels" has err "cannot decode scr
 PATCHWERK_HOST_ALWAYS_DECODE=1 host --plugin TestFill.qpf run scrambled_c.png scrambled_out.png
 check "PATCHWERK_HOST_ALWAYS_DECODE decodes the pixels" has err "cannot decode scrambled_c.png"
 host --plugin TestFill.qpf --area 0,0,40,40 run scrambled_c.png scrambled_out.png
-check "whole fill, an area beyond the image: the fetch is refused" \
-  has out "result: the area reaches outside the image (-30901)"
+check "whole fill, an area beyond the image: refused with the image's size" \
+  has err "--area 0,0,40,40 reaches outside scrambled_c.png, which is 13 x 7 pixels"
 host --plugin TestFill.qpf run huge.png huge_out.png
 check "whole fill too large for memory: exit 3" status_is 3
 check "whole fill too large for memory: says why" \
@@ -237,7 +237,7 @@ fi
 
 #--- Stop and fetch failures -------------------------------------------------------
 host --plugin TestFill.qpf --trace stop.trace --stop-after 2 run big.png stop_out.png
-check "stop-after 2: result -128, in words" has out "result: stopped as --stop-after asked (-128)"
+check "stop-after 2: result -128, in words" has err "result: stopped as --stop-after asked (-128)"
 check "stop-after 2: exit 1" status_is 1
 check "stop-after 2: no output" absent stop_out.png
 check "stop-after 2: the third testAbort says stop" \
@@ -245,7 +245,7 @@ check "stop-after 2: the third testAbort says stop" \
 check "stop-after 2: two strips fetched" [ "$(grep -c '^fetchAreas' stop.trace)" = 2 ]
 
 host --plugin TestFill.qpf --trace fail.trace --fail-fetch 2,-5 run big.png fail_out.png
-check "fail-fetch 2,-5: result -5, in words" has out "result: fetchAreas failed as --fail-fetch asked (-5)"
+check "fail-fetch 2,-5: result -5, in words" has err "result: fetchAreas failed as --fail-fetch asked (-5)"
 check "fail-fetch 2,-5: exit 1" status_is 1
 check "fail-fetch 2,-5: no output" absent fail_out.png
 check "fail-fetch 2,-5: the second fetch fails" has fail.trace "fetchAreas outputArea=4,0,8,37 -> -5"
@@ -255,24 +255,21 @@ check "fail-fetch 2,-5: finish still runs" [ "$(tail -2 fail.trace | tr '\n' ' '
 # The seventh fetch is the second strip of the second pair: the first output
 # stays, the second is not written.
 host --plugin TestFill.qpf --fail-fetch 7,-9 run big.png first.png big.png second.png
-check "batch failing in pair 2: result -9" has out "(-9)"
+check "batch failing in pair 2: result -9" has err "(-9)"
 check "batch failing in pair 2: first output written" [ -s first.png ]
 check "batch failing in pair 2: second output not written" absent second.png
 
 #--- Areas the host refuses ----------------------------------------------------------
-# Outside the image: the plug-in's fetch is refused. Empty or inverted: the
-# command line is.
-while read -r area code; do
+# Outside the image, empty or inverted: the command line is refused, naming
+# the area as typed (and the image's size).
+for area in 0,0,4,14 -2,0,3,5 200,200,300,300; do
   rm -f area_out.png
   host --plugin TestFill.qpf --area "$area" run c.png area_out.png
-  check "area $area: result $code in words" has out "result: the area reaches outside the image ($code)"
-  check "area $area: exit 1" status_is 1
+  check "area $area: a usage error" status_is 2
+  check "area $area: names it and the image's size" \
+    has err "--area $area reaches outside c.png, which is 13 x 7 pixels"
   check "area $area: no output" absent area_out.png
-  check "area $area: says why" has err "refused the area"
-done <<'EOF'
-0,0,4,14 -30901
--2,0,3,5 -30901
-EOF
+done
 for area in 0,3,4,3 0,5,4,2 3,0,3,13 5,0,2,13; do
   rm -f area_out.png
   host --plugin TestFill.qpf --area "$area" run c.png area_out.png
@@ -397,10 +394,34 @@ check "missing plug-in: says so" has err "cannot load the plug-in NoSuch.qpf"
 host --plugin TestFill.qpf run c.png out.gif
 check "unwritable output type: usage error" status_is 2
 
+# Mistakes on the command line: the status and one line naming what was typed.
+while IFS='|' read -r status args says; do
+  read -ra words <<<"$args"
+  rm -f mistake_out.png
+  host --plugin TestFill.qpf "${words[@]}"
+  check "'$args': status $status" status_is "$status"
+  check "'$args': one line" [ "$(grep -c '' err)" = 1 ]
+  check "'$args': says '$says'" has err "$says"
+  check "'$args': no output" absent mistake_out.png
+done <<'EOF'
+2|--area 200,200,300,300 run c.png mistake_out.png|--area 200,200,300,300 reaches outside c.png, which is 13 x 7 pixels
+2|--color #C8782 run c.png mistake_out.png|--color wants R,G,B (each 0 to 255) or #RRGGBB, not "#C8782"
+2|--size 8 run c.png mistake_out.png|--size 8 sets the size of what --mix or --gradient makes
+2|--size 4 --generate run c.png mistake_out.png|--resize 4 resizes the selected pattern
+2|--resize 9 run c.png mistake_out.png|--resize wants a pattern size from 2 to 8, not "9"
+3|run c.png no_such_folder/mistake_out.png|cannot write no_such_folder/mistake_out.png: its folder does not exist
+EOF
+
+# A colour as #RRGGBB, as colour pickers write it, is the same colour.
+host --plugin TestFill.qpf --color '#C87828' --area 0,0,1,1 run c.png hex_out.png
+expect_fill c.raw 13 3 0 0 1 1 expected.raw 200 120 40
+raw hex_out.png rgb >out.raw
+check "--color #C87828 fills with 200,120,40" same_bytes expected.raw out.raw
+
 #--- repeat and about ------------------------------------------------------------------
 host --plugin TestFill.qpf --trace repeat.trace repeat c.png repeat_out.png
 check "repeat in a new process: nothing chosen, result 1" \
-  has out "result: no pattern chosen yet: use run first (1)"
+  has err "result: no pattern chosen yet: use run first (1)"
 check "repeat: no output" absent repeat_out.png
 check "repeat: prepare, start, finish only" [ "$(grep '^selector' repeat.trace | tr '\n' ' ')" = \
   "selector 2 -> 0 selector 3 -> 1 selector 5 -> 0 " ]
@@ -448,7 +469,7 @@ EOF
 
   host --plugin real/Patchwerk.qpf --trace real.trace repeat c.png real_out.png
   check "real plug-in: repeat with nothing chosen gives result 1" \
-    has out "result: no pattern chosen yet: use run first (1)"
+    has err "result: no pattern chosen yet: use run first (1)"
   check "real plug-in: no output" absent real_out.png
   check "real plug-in: prepare, start, finish" [ "$(grep '^selector' real.trace | tr '\n' ' ')" = \
     "selector 2 -> 0 selector 3 -> 1 selector 5 -> 0 " ]

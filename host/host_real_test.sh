@@ -54,14 +54,25 @@ while read -r result options; do
   rm -f failed_out.png
   # shellcheck disable=SC2086
   host --accept $options run one.png failed_out.png
-  check "$options: result $result" has out "($result)"
+  check "$options: result $result" has err "($result)"
   check "$options: exit 1" status_is 1
   check "$options: no output" absent failed_out.png
 done <<'EOF'
 -128 --stop-after 1
 -7 --fail-fetch 1,-7
--30901 --area 0,0,4,24
 EOF
+
+# Under another file name the plug-in's parameters phase shows its "LOAD" box
+# before any dialog: answered and reported like every window nobody asked
+# for, and the run ends instead of waiting for nobody.
+mkdir other
+cp Patchwerk.qpf other/Anders.qpf
+rm -f other_out.png
+host --plugin 'other\Anders.qpf' --accept run one.png other_out.png
+check "another file name: the run fails (exit 3)" status_is 3
+check "another file name: the LOAD box is reported with its text" \
+  has err '"LOAD": Can'"'"'t find Patchwerk.qpf or Patchwrk.qpf (answered OK)'
+check "another file name: no output" absent other_out.png
 
 host --accept --trace about.trace about
 check "about box, closed by the driver: exit 0" status_is 0

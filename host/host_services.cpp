@@ -3,6 +3,7 @@
 #include <commdlg.h>
 #include <io.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstring>
 
@@ -83,6 +84,11 @@ int16_t PATCHWERK_CALL serviceFetchAreas() {
   return code;
 }
 
+constexpr int kMostScripted = 4;
+uint8_t scripted[kMostScripted][3];
+std::atomic<int> scriptedCount{0};
+std::atomic<int> scriptedTaken{0};
+
 uint8_t toByte(int16_t v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
 int16_t PATCHWERK_CALL servicePickColor(ColorRequest* request) {
@@ -92,6 +98,16 @@ int16_t PATCHWERK_CALL servicePickColor(ColorRequest* request) {
     return kBadRequest;
   }
   uint8_t r = toByte(request->red), g = toByte(request->green), b = toByte(request->blue);
+  const int taken = scriptedTaken.load();
+  if (taken < scriptedCount.load()) {
+    request->red = scripted[taken][0];
+    request->green = scripted[taken][1];
+    request->blue = scripted[taken][2];
+    scriptedTaken = taken + 1;
+    traceLine(s, "pickColor %d,%d,%d -> 0 %d,%d,%d (scripted)", r, g, b, request->red,
+              request->green, request->blue);
+    return 0;
+  }
   static COLORREF customColors[16];
   CHOOSECOLORA choose = {};
   choose.lStructSize = sizeof(choose);
@@ -113,6 +129,16 @@ int16_t PATCHWERK_CALL servicePickColor(ColorRequest* request) {
 }
 
 }  // namespace
+
+void scriptColorAnswers(const uint8_t (*colors)[3], int count) {
+  if (count > kMostScripted) count = kMostScripted;
+  scriptedCount = 0;
+  scriptedTaken = 0;
+  std::memcpy(scripted, colors, static_cast<size_t>(count) * 3);
+  scriptedCount = count;
+}
+
+int scriptedAnswersLeft() { return scriptedCount.load() - scriptedTaken.load(); }
 
 int16_t checkOutputArea(const Rect16& a, int32_t width, int32_t height) {
   if (a.bottom <= a.top || a.right <= a.left) return kAreaEmpty;

@@ -49,6 +49,12 @@ struct HostServiceState {
   std::string refusal;         // why the last fetchAreas was refused, or ""
 };
 
+// Colours the colour picker answers with, in order, without showing its
+// dialog (the dialog driver's --gradient); then it shows the dialog again.
+// Safe from any thread.
+void scriptColorAnswers(const uint8_t (*colors)[3], int count);
+int scriptedAnswersLeft();
+
 // Whether outputArea may be handed out of an image of this size: 0, kAreaEmpty
 // or kAreaOutside.
 int16_t checkOutputArea(const Rect16& area, int32_t width, int32_t height);

@@ -566,10 +566,40 @@ TEST(HostImages, RefusesWhatItCannotReadOrWrite) {
   EXPECT_NE(error.find("cannot decode"), std::string::npos) << error;
   DeleteFileW(widen(junk).c_str());
 
+  // A PNG of more ancillary chunks than any image needs is refused before
+  // GDI+ goes through them; under the limit it decodes.
+  const std::string png = tempPath("chunks.png");
+  Image source = patternImage(3);
+  ASSERT_TRUE(saveImage(png, source, error)) << error;
+  std::string bytes;
+  {
+    FILE* in = _wfopen(widen(png).c_str(), L"rb");
+    ASSERT_NE(in, nullptr);
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, n);
+    std::fclose(in);
+  }
+  for (int count : {1001, 990}) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += std::string("\0\0\0\0tEXt\0\0\0\0", 12);
+    FILE* out = _wfopen(widen(png).c_str(), L"wb");
+    ASSERT_NE(out, nullptr);
+    const std::string chunked = bytes.substr(0, 33) + text + bytes.substr(33);
+    std::fwrite(chunked.data(), 1, chunked.size(), out);
+    std::fclose(out);
+    EXPECT_EQ(loadImage(png, 0, image, error), count == 990) << count << ": " << error;
+    if (count > 1000) {
+      EXPECT_NE(error.find("ancillary chunks"), std::string::npos) << error;
+    }
+    image = Image();
+  }
+  DeleteFileW(widen(png).c_str());
+
   Image saved = patternImage(3);
   std::string unwritable = tempPath("no_such_folder\\out.png");
   EXPECT_FALSE(saveImage(unwritable, saved, error));
-  EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+  EXPECT_EQ(error, "cannot write " + unwritable + ": its folder does not exist");
   EXPECT_FALSE(saveImage(tempPath("out.gif"), saved, error));
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 
+#include "colour/image_checks.h"
 #include "host/file_stream.h"
 #include "host/win_text.h"
 
@@ -228,6 +229,8 @@ std::string memoryText(uint64_t width, uint64_t height) {
 
 std::string systemErrorText(DWORD code) {
   if (code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL) return "the disk is full";
+  if (code == ERROR_PATH_NOT_FOUND) return "its folder does not exist";
+  if (code == ERROR_ACCESS_DENIED) return "permission denied";
   return "error " + std::to_string(code);
 }
 
@@ -286,6 +289,21 @@ int32_t pngPlanes(HANDLE file, const uint8_t* h) {
   const uint64_t size = fileSize(file);
   if (size < sizeof kIend || !readAt(file, size - sizeof kIend, chunk, sizeof kIend)) return 0;
   return std::memcmp(chunk, kIend, sizeof kIend) == 0 ? planes : 0;
+}
+
+// A PNG's chunks before GDI+ goes through them (a chunk costs it a third of
+// a millisecond under Wine): false when they pass the limits of
+// colour/image_checks.h. A file cut short is left to the decoder.
+bool pngChunksFit(HANDLE file) {
+  PngChunkCount count;
+  uint8_t chunk[8];
+  const uint64_t size = fileSize(file);
+  for (uint64_t at = 8; at + 8 <= size; at += 12 + uint64_t{bigEndian32(chunk)}) {
+    if (!readAt(file, at, chunk, 8)) break;
+    if (!countPngChunk(count, bigEndian32(chunk), chunk + 4)) return false;
+    if (std::memcmp(chunk + 4, "IEND", 4) == 0) break;
+  }
+  return true;
 }
 
 // An uncompressed bottom-up BMP of 24 or 32 bits with the usual 40-byte
@@ -563,9 +581,23 @@ bool loadImage(const std::string& path, int32_t planes, ::Image& image, std::str
     DWORD code = GetLastError();
     error = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND
                 ? "cannot read " + path + ": no such file"
-                : "cannot read " + path + " (" + systemErrorText(code) + ")";
+                : "cannot read " + path + ": " + systemErrorText(code);
     return false;
   }
+  // Before the header's facts, whose walk to the first IDAT would meet them.
+  static const uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  uint8_t signature[8] = {};
+  if (readAt(file, 0, signature, 8) && std::memcmp(signature, kPng, 8) == 0 &&
+      !pngChunksFit(file)) {
+    CloseHandle(file);
+    error = "cannot decode " + path + ": more than " + std::to_string(kMaxPngAncillaryChunks) +
+            " ancillary chunks, " + std::to_string(kMaxPngAncillaryBytes >> 20) +
+            " MiB of them or " + std::to_string(kMaxPngChunks) +
+            " chunks in all, which no image needs";
+    return false;
+  }
+  LARGE_INTEGER start = {};
+  SetFilePointerEx(file, start, nullptr, FILE_BEGIN);
   HeaderFacts header = headerFacts(file);
   if (header.known && !edgesFit(header.width, header.height)) {
     CloseHandle(file);
@@ -649,7 +681,7 @@ bool saveImage(const std::string& path, ::Image& image, std::string& error) {
   std::wstring temp;
   HANDLE file = createTempBeside(target, temp);
   if (file == INVALID_HANDLE_VALUE) {
-    error = "cannot create " + path + " (" + systemErrorText(GetLastError()) + ")";
+    error = "cannot write " + path + ": " + systemErrorText(GetLastError());
     return false;
   }
   FileStream* stream = FileStream::open(file);

@@ -18,6 +18,7 @@
 #include "host/options.h"
 #include "host/plugin_module.h"
 #include "host/run.h"
+#include "host/unix_paths.h"
 #include "host/win_text.h"
 
 namespace {
@@ -80,16 +81,28 @@ int runCommand(const HostOptions& options, const std::string& pluginPath) {
   return status;
 }
 
-}  // namespace
+// "completed STATUS" into the file that PATCHWERK_COMPLETION_FILE names, once
+// every output is written: a launcher under Wine cannot trust the exit status
+// alone, since Wine's programs leave with 0 when their server goes away.
+void reportCompletion(int status) {
+  const wchar_t* path = _wgetenv(L"PATCHWERK_COMPLETION_FILE");
+  if (!path || !*path) return;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  HANDLE file =
+      CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  const std::string line = "completed " + std::to_string(status) + "\n";
+  DWORD written = 0;
+  WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  CloseHandle(file);
+}
 
-int main() {
-  // Plain "\n" line ends on both streams, also when read from Linux.
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
-
+int runHost() {
   HostOptions options;
   std::string error;
   const bool parsed = parseOptions(argumentsOfProcess(), options, error);
+  if (parsed) takeLinuxPaths(options);
   setDisplayPaths(options.displayPaths);
   if (!parsed) {
     // One line. Under ./patchwerk the command line was the launcher's, and so
@@ -112,4 +125,15 @@ int main() {
   } catch (const std::bad_alloc&) {
     return fail("not enough memory");
   }
+}
+
+}  // namespace
+
+int main() {
+  // Plain "\n" line ends on both streams, also when read from Linux.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  const int status = runHost();
+  reportCompletion(status);
+  return status;
 }

@@ -7,14 +7,20 @@ namespace {
 
 enum class Takes { flag, value, path };
 
+enum class Group { use, test, launcher };
+
 struct ListedOption {
   const char* name;
   Takes takes;
+  const char* placeholder;
+  Group group;
+  const char* text;
 };
 
 // The one list of the options, shared with the launcher.
 constexpr ListedOption kListedOptions[] = {
-#define PATCHWERK_OPTION(name, takes, placeholder, group, text) {name, Takes::takes},
+#define PATCHWERK_OPTION(name, takes, placeholder, group, text) \
+  {name, Takes::takes, placeholder, Group::group, text},
 #include "host/option_list.inc"
 #undef PATCHWERK_OPTION
 };
@@ -80,6 +86,29 @@ bool parseIntegers(const std::string& text, int count, long low, long high, long
   return *p == '\0';
 }
 
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// "R,G,B" or "#RRGGBB", as colour pickers write it.
+bool parseColor(const std::string& text, uint8_t* color) {
+  if (text.size() == 7 && text[0] == '#') {
+    for (int k = 0; k < 3; ++k) {
+      const int high = hexDigit(text[1 + 2 * k]), low = hexDigit(text[2 + 2 * k]);
+      if (high < 0 || low < 0) return false;
+      color[k] = static_cast<uint8_t>(16 * high + low);
+    }
+    return true;
+  }
+  long v[3];
+  if (!parseIntegers(text, 3, 0, 255, v)) return false;
+  for (int k = 0; k < 3; ++k) color[k] = static_cast<uint8_t>(v[k]);
+  return true;
+}
+
 bool isExtension(const std::string& path, const char* ext) {
   size_t n = std::char_traits<char>::length(ext);
   if (path.size() <= n) return false;
@@ -91,12 +120,60 @@ bool isExtension(const std::string& path, const char* ext) {
   return true;
 }
 
+struct CommandInfo {
+  const char* name;
+  HostCommand command;
+  const char* arguments;
+  const char* text;
+};
+
+// The one list of the commands, shared with the launcher.
+constexpr CommandInfo kCommands[] = {
+#define PATCHWERK_COMMAND(name, command, files, dialog, arguments, text) \
+  {name, HostCommand::command, arguments, text},
+#include "host/command_list.inc"
+#undef PATCHWERK_COMMAND
+};
+
 HostCommand commandNamed(const std::string& word) {
-  if (word == "about") return HostCommand::About;
-  if (word == "list") return HostCommand::List;
-  if (word == "run") return HostCommand::Run;
-  if (word == "repeat") return HostCommand::Repeat;
+  for (const CommandInfo& c : kCommands)
+    if (word == c.name) return c.command;
   return HostCommand::None;
+}
+
+// "  LEFT   TEXT" with TEXT wrapped at 79 columns from column 24.
+std::string helpEntry(const std::string& left, const std::string& text) {
+  constexpr size_t kIndent = 24, kWidth = 79;
+  std::string out = "  " + left;
+  size_t column = out.size();
+  if (column >= kIndent) {
+    out += "\n";
+    column = 0;
+  }
+  out += std::string(kIndent - column, ' ');
+  column = kIndent;
+  size_t at = 0;
+  bool first = true;
+  while (at < text.size()) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    // UTF-8 continuation bytes take no column.
+    size_t width = 0;
+    for (char c : word) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    if (!first && column + 1 + width > kWidth) {
+      out += "\n" + std::string(kIndent, ' ');
+      column = kIndent;
+    } else if (!first) {
+      out += ' ';
+      ++column;
+    }
+    out += word;
+    column += width;
+    first = false;
+    at = end + 1;
+  }
+  return out + "\n";
 }
 
 // One option with its value at args[i]; returns the arguments taken, or -1.
@@ -149,11 +226,10 @@ int parseHostOption(const std::vector<std::string>& args, size_t i, HostOptions&
     }
     o.planes = static_cast<int32_t>(v[0]);
   } else if (name == "--color") {
-    if (!parseIntegers(value, 3, 0, 255, v)) {
-      error = "--color wants R,G,B (each 0 to 255), not \"" + value + "\"";
+    if (!parseColor(value, o.color)) {
+      error = "--color wants R,G,B (each 0 to 255) or #RRGGBB, not \"" + value + "\"";
       return -1;
     }
-    for (int k = 0; k < 3; ++k) o.color[k] = static_cast<uint8_t>(v[k]);
   } else if (name == "--stop-after") {
     if (!parseIntegers(value, 1, 0, INT32_MAX, v)) {
       error = "--stop-after wants a count of strips (0 or more), not \"" + value + "\"";
@@ -220,6 +296,12 @@ bool parseOptions(const std::vector<std::string>& given, HostOptions& o, std::st
     i += static_cast<size_t>(taken);
   }
   if (o.command == HostCommand::Help) return true;
+  if (o.dialog.size != 0 && !o.dialog.mix && !o.dialog.gradient) {
+    error = "--size " + std::to_string(o.dialog.size) +
+            " sets the size of what --mix or --gradient makes (--generate always makes 2x2); --resize " +
+            std::to_string(o.dialog.size) + " resizes the selected pattern";
+    return false;
+  }
   if (o.resource && (words.empty() || words[0] != "about")) {
     error = "--resource goes with about";
     return false;
@@ -265,25 +347,27 @@ bool parseOptions(const std::vector<std::string>& given, HostOptions& o, std::st
 }
 
 std::string usageText() {
-  return "usage:\n"
-         "  patchwerk-host [options] about           the about box\n"
-         "  patchwerk-host [options] about --resource  the plug-in's descriptive resource\n"
-         "  patchwerk-host [options] list            the collections and their patterns\n"
-         "  patchwerk-host [options] run IN OUT [IN OUT ...]\n"
-         "      parameters, prepare, start (dialog), finish on the first pair;\n"
-         "      prepare, start, finish on every further pair\n"
-         "  patchwerk-host [options] repeat IN OUT  prepare, start, finish only\n"
-         "options:\n"
-         "  --plugin PATH       the plug-in (default: Patchwerk.qpf beside the host)\n"
-         "  --area T,L,B,R      the filter area, not empty (default: the whole image)\n"
-         "  --planes N          planes of the image buffer, 1 to 16 (default: from the image)\n"
-         "  --color R,G,B       the host colour (default 0,0,0)\n"
-         "  --trace FILE        one line per selector and host service call\n"
-         "  --stop-after N      ask the plug-in to stop before strip N+1\n"
-         "  --fail-fetch N,CODE the N-th fetchAreas call returns CODE\n"
-         "  --time              print filter-seconds=X (the filter phases alone; also per\n"
-         "                      pair, and the dialog's opening time) on stderr\n"
-         "  --display-path TRANSLATED|SHOWN\n"
-         "                      messages show the path TRANSLATED as SHOWN (for a launcher)\n" +
-         dialogOptionsUsage();
+  std::string text =
+      "usage: patchwerk-host [options] COMMAND [FILES]\n"
+      "       patchwerk-host --help\n\nCommands:\n";
+  for (const CommandInfo& c : kCommands)
+    text += helpEntry(std::string(c.name) + (*c.arguments ? " " : "") + c.arguments, c.text);
+  const struct {
+    Group group;
+    const char* heading;
+  } groups[] = {
+      {Group::use, "\nOptions (anywhere on the line; --NAME=VALUE works too; -- ends them):\n"},
+      {Group::test, "\nFor testing:\n"},
+      {Group::launcher, "\nFor a launcher:\n"}};
+  for (const auto& g : groups) {
+    text += g.heading;
+    for (const ListedOption& o : kListedOptions)
+      if (o.group == g.group)
+        text +=
+            helpEntry(std::string(o.name) + (*o.placeholder ? " " : "") + o.placeholder, o.text);
+  }
+  return text +
+         "\nExit status: 0 done; 1 the plug-in did not fill (its result is printed); 2 a wrong\n"
+         "command line; 3 a file could not be read or written, or the plug-in could not be\n"
+         "loaded or steered.\n";
 }

@@ -9,6 +9,10 @@
 
 namespace {
 
+bool areaInside(const Rect16& a, int32_t width, int32_t height) {
+  return a.top >= 0 && a.left >= 0 && a.bottom <= height && a.right <= width;
+}
+
 double secondsNow() {
   LARGE_INTEGER count, frequency;
   QueryPerformanceCounter(&count);
@@ -35,8 +39,8 @@ int reportResult(HostSession& session, int16_t result, bool dialogShown) {
   context.stopAsked = s.stopAfter >= 0 && s.testAbortCalls > s.stopAfter;
   context.failedOnRequest =
       s.failFetchCall > 0 && s.fetchCalls >= s.failFetchCall && result == s.failFetchCode;
-  std::printf("result: %s\n", resultInWords(result, context).c_str());
-  std::fflush(stdout);
+  // A failure, so on stderr beside the other messages.
+  std::fprintf(stderr, "result: %s\n", resultInWords(result, context).c_str());
   return kExitResult;
 }
 
@@ -93,6 +97,15 @@ int16_t callWithDialog(HostSession& session, HostRecord& record, int16_t selecto
   return result;
 }
 
+// A selector that shows no dialog of its own; with --accept, a window that
+// comes up anyway is answered and reported (driverError), as nobody could.
+int16_t callWatched(HostSession& session, HostRecord& record, int16_t selector,
+                    const HostOptions& options, std::string& driverError) {
+  if (!options.dialog.accept) return callSelector(session, record, selector);
+  DialogRun run = {DialogKind::None, nullptr, &options, nullptr, nullptr, nullptr};
+  return callWithDialog(session, record, selector, run, driverError);
+}
+
 // The filter area, which the plug-in overwrites in every plane before the
 // image is saved; a run that stops or fails saves nothing. So when it covers
 // the image, the input's pixels are not decoded. PATCHWERK_HOST_ALWAYS_DECODE
@@ -110,6 +123,14 @@ int runPair(HostSession& session, const HostOptions& options, const ImagePair& p
   Rect16 whole;
   if (!loadImage(pair.input, options.planes, image, error, overwrittenArea(options, whole)))
     return failure(error);
+  if (options.hasArea && !areaInside(options.area, image.width, image.height)) {
+    const Rect16& a = options.area;
+    printError("--area " + std::to_string(a.top) + "," + std::to_string(a.left) + "," +
+               std::to_string(a.bottom) + "," + std::to_string(a.right) + " reaches outside " +
+               pair.input + ", which is " + std::to_string(image.width) + " x " +
+               std::to_string(image.height) + " pixels (T,L,B,R: top, left, bottom, right)");
+    return kExitUsage;
+  }
   HostRecord record;
   fillHostRecord(record, session.services, options, &image, session.parameterHandle,
                  &session.windowInfo);
@@ -117,19 +138,22 @@ int runPair(HostSession& session, const HostOptions& options, const ImagePair& p
 
   int16_t result = 0;
   std::string driverError;
-  if (withDialog) result = callSelector(session, record, FILTER_PARAMETERS);
-  if (result == 0) result = callSelector(session, record, FILTER_PREPARE);
-  if (result == 0) {
+  if (withDialog) result = callWatched(session, record, FILTER_PARAMETERS, options, driverError);
+  if (result == 0 && driverError.empty())
+    result = callWatched(session, record, FILTER_PREPARE, options, driverError);
+  if (result == 0 && driverError.empty()) {
     if (withDialog) {
       DialogRun run = {DialogKind::Main,    nullptr, &options, pair.input.c_str(),
                        pair.output.c_str(), nullptr};
       result = callWithDialog(session, record, FILTER_START, run, driverError);
     } else {
-      result = callSelector(session, record, FILTER_START);
+      result = callWatched(session, record, FILTER_START, options, driverError);
     }
     closeProgressLine(session.services);
-    int16_t finish = callSelector(session, record, FILTER_FINISH);
+    std::string finishError;
+    int16_t finish = callWatched(session, record, FILTER_FINISH, options, finishError);
     if (result == 0) result = finish;
+    if (driverError.empty()) driverError = finishError;
   }
   closeProgressLine(session.services);
   session.services.image = nullptr;

@@ -1,10 +1,14 @@
-// The host's dialog driver: --collection NAME, --select NAME, --size N,
-// --generate, --mix and --accept steer the plug-in's dialog from a second
-// thread with real input (host/steer_driver.h), in this order, just as a user
-// would choose the drop-down item, click the list item, press the size radio,
-// click "&G" (with Shift for the mixed pattern) and press "&Füllen". Each of
-// those is a step (host/steer_steps.h): an input and the effect it must show,
-// given again when it was lost.
+// The host's dialog driver: --collection NAME, --select NAME, --resize N,
+// --size N, --generate, --mix, --anchor, --gradient and --accept steer the
+// plug-in's dialog from a second thread with real input (host/steer_driver.h),
+// in this order, just as a user would choose the drop-down item, click the list
+// item, press the size radio, click "&G" (with Shift for the mixed pattern),
+// choose in the pattern swatch's menu, pick the gradient's colours (the RGB
+// swatch, then Shift+"&Füllen", the host's picker answering for the user) or
+// press "&Füllen". Each of those is a step (host/steer_steps.h): an input and
+// the effect it must show, given again when it was lost. --size only shows the
+// size on the radios, without their command, so that the mix or the gradient's
+// matrix is made at that size and no pattern the user did not name is resized.
 //
 // With --accept nobody watches the screen, so the driver answers for the
 // user: a window that nobody asked for (a message box, a name dialog, the
@@ -12,11 +16,14 @@
 // Cancel or OK, in that order of preference; the dialog is then cancelled and
 // the run fails without writing its output. A watchdog ends a run whose
 // dialog has not closed after a generous time.
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <string>
 #include <thread>
 
 #include "host/dialog_hook.h"
+#include "host/host_services.h"
 #include "host/messages.h"
 #include "host/options.h"
 #include "host/run.h"
@@ -41,8 +48,8 @@ struct Steering {
 };
 
 bool wantsSteering(const DialogOptions& o) {
-  return o.accept || !o.collection.empty() || !o.select.empty() || o.size != 0 || o.generate ||
-         o.mix;
+  return o.accept || !o.collection.empty() || !o.select.empty() || o.size != 0 || o.resize != 0 ||
+         o.generate || o.mix || o.gradient || o.anchor != 0;
 }
 
 bool closed(HWND window) { return !IsWindow(window) || !IsWindowVisible(window); }
@@ -144,15 +151,27 @@ void closeDropDown(HWND dialog, int comboId) {
   if (SendDlgItemMessageA(dialog, comboId, CB_GETDROPPEDSTATE, 0, 0)) pressKey(dialog, VK_ESCAPE);
 }
 
+// "'A', 'B', 'C' and 2 more": a few of the names there are, for a message.
+std::string someNames(const std::vector<std::string>& names) {
+  if (names.empty()) return "none";
+  constexpr size_t kShown = 5;
+  std::string text;
+  for (size_t i = 0; i < names.size() && i < kShown; ++i)
+    text += (i ? ", '" : "'") + fromWindows1252(names[i]) + "'";
+  if (names.size() > kShown) text += " and " + std::to_string(names.size() - kShown) + " more";
+  return text;
+}
+
 SteerStep chooseCollection(Plan& plan, const std::string& name) {
   const std::string shown = fromWindows1252(name);
   return {"choose the collection '" + shown + "'",
           [&plan, name, shown] {
             const int item = findComboItem(plan.dialog, IDC_COLLECTION_COMBO, name);
             // The last four items are commands, not collections.
-            const int collections =
-                static_cast<int>(readCombo(plan.dialog, IDC_COLLECTION_COMBO).items.size()) - 4;
-            if (item < 0 || item >= collections) return "no collection named '" + shown + "'";
+            std::vector<std::string> names = readCombo(plan.dialog, IDC_COLLECTION_COMBO).items;
+            names.resize(names.size() > 4 ? names.size() - 4 : 0);
+            if (item < 0 || item >= static_cast<int>(names.size()))
+              return "no collection named '" + shown + "' (there are " + someNames(names) + ")";
             plan.collection = item;
             return std::string();
           },
@@ -173,7 +192,11 @@ SteerStep selectPattern(Plan& plan, const std::string& name) {
           [&plan, name, shown] {
             settle(plan.dialog);  // the list of a collection just chosen is filled by then
             plan.pattern = findListItem(plan.dialog, IDC_PATTERN_LIST, name);
-            return plan.pattern < 0 ? "no pattern named '" + shown + "'" : std::string();
+            if (plan.pattern >= 0) return std::string();
+            std::vector<std::string> names;
+            for (const ListItem& item : readList(plan.dialog, IDC_PATTERN_LIST).items)
+              names.push_back(item.text);
+            return "no pattern named '" + shown + "' (there are " + someNames(names) + ")";
           },
           [&plan] { return clickListItem(plan.dialog, IDC_PATTERN_LIST, plan.pattern); },
           [&plan] {
@@ -182,12 +205,46 @@ SteerStep selectPattern(Plan& plan, const std::string& name) {
           }};
 }
 
+// --resize: the size radio's command, which resizes the selected pattern.
 SteerStep chooseSize(Plan& plan, int size) {
   const int radio = IDC_SIZE_2X2 + size - 2;
   return {
-      "press the size radio " + std::to_string(size), nullptr,
+      "--resize: press the size radio " + std::to_string(size), nullptr,
       [&plan, radio] { return clickControl(plan.dialog, radio); },
       [&plan, radio] { return checkedRadio(plan.dialog, IDC_SIZE_2X2, IDC_SIZE_8X8) == radio; }};
+}
+
+// --size: the radios show the size that Shift+"&G" makes; no pattern changes.
+// First a real click on the radio already checked, which changes nothing but
+// makes the dialog the window that takes the input (and the Shift of the
+// click after). The dialog may still check the radio of the pattern shown (a
+// refresh it posted while it opened): the check counts once it is idle.
+SteerStep showSize(Plan& plan, int size) {
+  const int radio = IDC_SIZE_2X2 + size - 2;
+  return {"--size: check the size radio " + std::to_string(size), nullptr,
+          [&plan, radio] {
+            settle(plan.dialog);
+            const int shown = checkedRadio(plan.dialog, IDC_SIZE_2X2, IDC_SIZE_8X8);
+            if (shown != 0 && !clickControl(plan.dialog, shown)) return false;
+            return CheckRadioButton(plan.dialog, IDC_SIZE_2X2, IDC_SIZE_8X8, radio) != FALSE;
+          },
+          [&plan, radio] {
+            return settle(plan.dialog, 500) &&
+                   checkedRadio(plan.dialog, IDC_SIZE_2X2, IDC_SIZE_8X8) == radio;
+          }};
+}
+
+// After the mix: the radios show the size it was made at, which must be
+// --size's; otherwise the run fails rather than fill with another size.
+SteerStep checkMadeSize(Plan& plan, int size) {
+  const int radio = IDC_SIZE_2X2 + size - 2;
+  return {"--mix: make the pattern at --size " + std::to_string(size) +
+              " (the dialog chose another size)",
+          nullptr, [] { return true; },
+          [&plan, radio] {
+            return settle(plan.dialog, 500) &&
+                   checkedRadio(plan.dialog, IDC_SIZE_2X2, IDC_SIZE_8X8) == radio;
+          }};
 }
 
 // "&G" adds one pattern, also when it was given again after a lost click;
@@ -203,6 +260,46 @@ SteerStep pressGenerate(Plan& plan, unsigned modifiers, const std::string& optio
           [&plan] {
             return readList(plan.dialog, IDC_PATTERN_LIST).items.size() == plan.patternsBefore + 1;
           }};
+}
+
+// The swatch's menu shows the anchoring with its check mark; the item is
+// chosen only when it differs from the one wanted.
+SteerStep chooseAnchor(Plan& plan, bool image) {
+  return {std::string("--anchor ") + (image ? "image" : "area") +
+              ": choose in the pattern swatch's menu",
+          nullptr,
+          [&plan, image] {
+            HWND menu = openContextMenu(plan.dialog, IDC_PATTERN_SWATCH);
+            if (!menu) return false;
+            const bool toggle = menuItemChecked(menu, 0) != image;
+            return closeMenu(menu, toggle ? 0 : -1) && settle(plan.dialog);
+          },
+          [] {
+            return !FindWindowA("#32768", nullptr) ||
+                   !IsWindowVisible(FindWindowA("#32768", nullptr));
+          }};
+}
+
+// The RGB swatch opens the host's picker, which answers with the first colour.
+SteerStep pickGradientStart(Plan& plan, const DialogOptions& o) {
+  return {"--gradient: click the RGB swatch",
+          [&o] {
+            scriptColorAnswers(o.gradientEnds, 2);
+            return std::string();
+          },
+          [&plan] { return clickControl(plan.dialog, IDC_RGB_SWATCH); },
+          [] { return scriptedAnswersLeft() <= 1; }};
+}
+
+SteerStep pressGradientFill(Plan& plan, bool vertical) {
+  return {
+      std::string("--gradient: press \"F\xC3\xBCllen\" with Shift") + (vertical ? " and Ctrl" : ""),
+      nullptr,
+      [&plan, vertical] {
+        return clickControlWith(plan.dialog, IDOK,
+                                MOD_SHIFT_KEY | (vertical ? MOD_CTRL_KEY : MOD_NONE_KEY));
+      },
+      [&plan] { return closed(plan.dialog); }};
 }
 
 SteerStep pressFill(Plan& plan) {
@@ -224,16 +321,41 @@ std::string steerMainDialog(Steering& steering, const DialogOptions& o) {
     std::vector<SteerStep> steps;
     if (!o.collection.empty()) steps.push_back(chooseCollection(plan, o.collection));
     if (!o.select.empty()) steps.push_back(selectPattern(plan, o.select));
-    if (o.size != 0) steps.push_back(chooseSize(plan, o.size));
+    if (o.resize != 0) steps.push_back(chooseSize(plan, o.resize));
     if (o.generate) steps.push_back(pressGenerate(plan, MOD_NONE_KEY, "--generate"));
+    if (o.size != 0) steps.push_back(showSize(plan, o.size));
     if (o.mix) steps.push_back(pressGenerate(plan, MOD_SHIFT_KEY, "--mix"));
-    if (o.accept) steps.push_back(pressFill(plan));
+    if (o.mix && o.size != 0) steps.push_back(checkMadeSize(plan, o.size));
+    if (o.anchor != 0) steps.push_back(chooseAnchor(plan, o.anchor == 2));
+    if (o.gradient) {
+      steps.push_back(pickGradientStart(plan, o));
+      steps.push_back(pressGradientFill(plan, o.vertical));
+    } else if (o.accept) {
+      steps.push_back(pressFill(plan));
+    }
     error = runSteps(steps, watchOf(plan.dialog, o.accept));
   }
   if (!error.empty() && o.accept && !cancelDialog(plan.dialog))
     error += "; the dialog could not be cancelled";
   if (closed(plan.dialog)) disarmWatchdog(steering.watchdog);
   detachDriver();
+  return error;
+}
+
+// A selector that shows no dialog of its own: whatever window comes up
+// while it runs (the plug-in's "LOAD" box, say) is reported and answered.
+std::string answerWhileRunning(Steering& steering) {
+  std::string error;
+  while (!steering.selectorReturned) {
+    if (HWND stray = findOtherDialog(nullptr)) {
+      attachDriver(stray);  // the selector's thread: the answer can be real input
+      answerStray(stray);
+      detachDriver();
+      error = "a window nobody asked for came up, so the run was given up";
+      continue;
+    }
+    Sleep(10);
+  }
   return error;
 }
 
@@ -268,14 +390,44 @@ int parseDialogOption(DialogOptions& options, const std::vector<std::string>& ar
                            : options.mix) = true;
     return 1;
   }
-  if (arg == "--size") {
+  if (arg == "--size" || arg == "--resize") {
     const std::string value = index + 1 < args.size() ? args[index + 1] : std::string();
     if (value.size() != 1 || value[0] < '2' || value[0] > '8') {
-      error = "--size wants a pattern size from 2 to 8" +
+      error = arg + " wants a pattern size from 2 to 8" +
               (index + 1 < args.size() ? ", not \"" + value + "\"" : std::string());
       return -1;
     }
-    options.size = value[0] - '0';
+    (arg == "--size" ? options.size : options.resize) = value[0] - '0';
+    return 2;
+  }
+  if (arg == "--gradient" || arg == "--direction" || arg == "--anchor") {
+    const bool has = index + 1 < args.size();
+    const std::string value = has ? args[index + 1] : std::string();
+    const std::string given = has ? ", not \"" + value + "\"" : std::string();
+    if (arg == "--direction") {
+      if (value != "horizontal" && value != "vertical") {
+        error = "--direction wants horizontal or vertical" + given;
+        return -1;
+      }
+      options.vertical = value == "vertical";
+    } else if (arg == "--anchor") {
+      if (value != "image" && value != "area") {
+        error = "--anchor wants image or area" + given;
+        return -1;
+      }
+      options.anchor = value == "image" ? 2 : 1;
+    } else {
+      int v[6];
+      char end = 0;
+      if (std::sscanf(value.c_str(), "%d,%d,%d/%d,%d,%d%c", &v[0], &v[1], &v[2], &v[3], &v[4],
+                      &v[5], &end) != 6 ||
+          std::any_of(v, v + 6, [](int c) { return c < 0 || c > 255; })) {
+        error = "--gradient wants R,G,B/R,G,B (each 0 to 255)" + given;
+        return -1;
+      }
+      for (int k = 0; k < 6; ++k) options.gradientEnds[k / 3][k % 3] = static_cast<uint8_t>(v[k]);
+      options.gradient = true;
+    }
     return 2;
   }
   if (arg != "--collection" && arg != "--select") return 0;
@@ -292,32 +444,24 @@ int parseDialogOption(DialogOptions& options, const std::vector<std::string>& ar
   return 2;
 }
 
-std::string dialogOptionsUsage() {
-  return "  --collection NAME  choose the collection NAME in the dialog\n"
-         "  --select NAME      select the pattern NAME in the dialog\n"
-         "  --size N           then press the size radio N (2 to 8)\n"
-         "  --generate         then press \"&G\" (a checkerboard for the host colour)\n"
-         "  --mix              then Shift+click \"&G\": a pattern of the chosen size that\n"
-         "                     mixes the table's colours to match the host colour\n"
-         "  --accept           then press \"F\xC3\xBCllen\" (close the about box); a window\n"
-         "                     nobody asked for is answered No or Cancel, and the run fails\n";
-}
-
 int beforeDialog(DialogRun& run, std::string& error) {
   const DialogOptions& o = run.options->dialog;
   if (!wantsSteering(o)) return 0;
-  if (run.kind == DialogKind::About && !o.accept) return 0;
+  if (run.kind != DialogKind::Main && !o.accept) return 0;
   auto* steering = new Steering;
   run.driverState = steering;
   if (o.accept)
-    steering->watchdog =
-        startWatchdog(kWatchdogMs,
-                      "the dialog did not close within " + std::to_string(kWatchdogMs / 1000) +
-                          " seconds: the run was given up",
-                      kExitFailure);
-  const bool about = run.kind == DialogKind::About;
-  steering->thread = std::thread([steering, o, about] {
-    steering->error = about ? steerAboutBox(*steering) : steerMainDialog(*steering, o);
+    steering->watchdog = startWatchdog(
+        kWatchdogMs,
+        std::string(run.kind == DialogKind::None ? "the plug-in did not return"
+                                                 : "the dialog did not close") +
+            " within " + std::to_string(kWatchdogMs / 1000) + " seconds: the run was given up",
+        kExitFailure);
+  const DialogKind kind = run.kind;
+  steering->thread = std::thread([steering, o, kind] {
+    steering->error = kind == DialogKind::About  ? steerAboutBox(*steering)
+                      : kind == DialogKind::Main ? steerMainDialog(*steering, o)
+                                                 : answerWhileRunning(*steering);
   });
   return 0;
 }

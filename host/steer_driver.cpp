@@ -332,6 +332,55 @@ bool doubleClickAt(HWND window, POINT screen) {
 
 bool clickControl(HWND dialog, int id) { return clickAt(dialog, controlCenter(dialog, id)); }
 
+namespace {
+HWND visibleMenuWindow() {
+  HWND menu = FindWindowA("#32768", nullptr);
+  return menu && IsWindowVisible(menu) ? menu : nullptr;
+}
+}  // namespace
+
+HWND openContextMenu(HWND dialog, int id, int timeoutMs) {
+  toForeground(dialog);
+  if (!pointerTo(controlCenter(dialog, id))) return nullptr;
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_MOUSE;
+  in[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+  in[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+  SendInput(2, in, sizeof in[0]);
+  // The menu runs a loop of its own on the dialog's thread: wait for its window.
+  for (int waited = 0; waited < timeoutMs; waited += 10) {
+    if (HWND menu = visibleMenuWindow()) return menu;
+    Sleep(10);
+  }
+  return nullptr;
+}
+
+bool menuItemChecked(HWND menuWindow, int position) {
+  HMENU menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
+  return menu && (GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION) & MF_CHECKED);
+}
+
+bool closeMenu(HWND menuWindow, int position, int timeoutMs) {
+  HMENU menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
+  RECT item = {};
+  if (position >= 0) {
+    // The item is clicked, as a user would; the menu's loop reads the
+    // pointer wherever the display's focus is.
+    if (!menu || !GetMenuItemRect(nullptr, menu, static_cast<UINT>(position), &item)) return false;
+    movePointer({(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+    sendButton(false);
+    sendButton(true);
+  } else {
+    // The loop reads every message of its thread: a posted Escape leaves it.
+    PostMessageA(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+  }
+  for (int waited = 0; waited < timeoutMs; waited += 10) {
+    if (!IsWindow(menuWindow) || !IsWindowVisible(menuWindow)) return true;
+    Sleep(10);
+  }
+  return false;
+}
+
 bool dragThrough(HWND window, const std::vector<POINT>& points) {
   if (points.empty()) return false;
   toForeground(window);

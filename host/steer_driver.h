@@ -52,6 +52,14 @@ POINT controlPoint(HWND dialog, int id, int x, int y);
 bool clickAt(HWND window, POINT screen);
 bool doubleClickAt(HWND window, POINT screen);
 bool clickControl(HWND dialog, int id);
+// Opens a control's context menu with a right click and waits for the menu;
+// the menu's window, or 0 when none came up.
+HWND openContextMenu(HWND dialog, int id, int timeoutMs = 5000);
+// Whether item `position` of an open menu is checked.
+bool menuItemChecked(HWND menuWindow, int position);
+// Clicks item `position` of an open menu, or leaves it without a choice
+// when position is -1, and waits until the menu has gone.
+bool closeMenu(HWND menuWindow, int position, int timeoutMs = 5000);
 // A stroke: press at the first point, drag through the others, release at the last.
 bool dragThrough(HWND window, const std::vector<POINT>& points);
 

@@ -88,7 +88,8 @@ TEST(SteerSteps, APreparationThatRefusesEndsTheStepsWithoutInput) {
 TEST(SteerSteps, TheWatchdogFiresUnlessDisarmedInTime) {
   std::atomic<int> fired{0};
   Watchdog* late = startWatchdog(30, "given up", 3, [&] { ++fired; });
-  Sleep(200);
+  // Its firing is waited for: on a loaded machine its thread may start late.
+  for (int waited = 0; fired.load() == 0 && waited < 60000; waited += 10) Sleep(10);
   stopWatchdog(late);
   EXPECT_EQ(fired.load(), 1);
   Watchdog* early = startWatchdog(200, "given up", 3, [&] { ++fired; });

@@ -43,7 +43,9 @@ void doParameters(InstanceBlock& instance) {
   block->showDialog = 1;
   char folder[kFolderCapacity];
   pluginFolder(folder, sizeof folder);
-  readPreferences(folder, block->lastCollection);  // a missing file keeps the name
+  FillAnchor anchor = block->fillAnchor ? FillAnchor::image : FillAnchor::area;
+  readPreferences(folder, block->lastCollection, &anchor);  // a missing file keeps both
+  block->fillAnchor = anchor == FillAnchor::image ? 1 : 0;
 }
 
 void doStart(InstanceBlock& instance) {
@@ -59,7 +61,12 @@ void doStart(InstanceBlock& instance) {
     block->showDialog = 0;
     keepChosenPattern(*block, instance.result, before);
   }
-  if (instance.result == RESULT_OK) instance.result = fillFromHost(host, patternToFill(*block));
+  if (instance.result == RESULT_OK) {
+    const FillAnchor anchor = block->fillAnchor ? FillAnchor::image : FillAnchor::area;
+    const GradientChoice* gradient = gradientToFill(*block);
+    instance.result = gradient ? gradientFromHost(host, *gradient, anchor)
+                               : fillFromHost(host, patternToFill(*block), anchor);
+  }
   host.inputArea = kNoArea;
   host.outputArea = kNoArea;
 }
@@ -71,7 +78,8 @@ void doFinish(InstanceBlock& instance) {
   if (block && block->lastCollection[0] > 0) {
     char folder[kFolderCapacity];
     pluginFolder(folder, sizeof folder);
-    writePreferences(folder, block->lastCollection);
+    writePreferences(folder, block->lastCollection,
+                     block->fillAnchor ? FillAnchor::image : FillAnchor::area);
   }
   for (HBITMAP* image : {&instance.generateImage, &instance.generatePressedImage}) {
     if (*image) DeleteObject(*image);

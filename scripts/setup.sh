@@ -9,7 +9,7 @@
 #                           native build, GoogleTest, benchmarks, fuzzing,
 #                           ImageMagick, libvips (bench/peers.sh), GIMP,
 #                           libgimp2.0-dev and xdotool (the GIMP plug-in's
-#                           tests)
+#                           tests), xclip (tests/xclip)
 #
 # Safe to run again at any time: one package query, and an install only of
 # what is missing. The Wine prefixes are made by their users (wine_env_ready
@@ -18,11 +18,11 @@ set -euo pipefail
 
 # g++, libpng and stb_image build the native pattern tool (./patchwerk show,
 # export, import).
-run_pkgs=(cmake ninja-build g++-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb xauth
+run_pkgs=(cmake ninja-build g++-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb xauth x11-utils
   g++ libpng-dev libstb-dev)
 gimp_pkgs=(cmake ninja-build g++ pkg-config libpng-dev libstb-dev libgimp2.0-dev)
 test_pkgs=(g++ googletest libgtest-dev libgmock-dev libbenchmark-dev imagemagick clang
-  libclang-rt-14-dev llvm python3 libvips-tools clang-format gimp xdotool "${gimp_pkgs[@]}")
+  libclang-rt-14-dev llvm python3 libvips-tools clang-format xclip gimp xdotool "${gimp_pkgs[@]}")
 
 case "${1:-test}" in
   run) need_pkgs=("${run_pkgs[@]}") ;;

@@ -12,6 +12,9 @@
 #   keep_start       readies its prefix, display and server; exports WINEPREFIX, DISPLAY
 #   keep_used        marks the slot as used now (its idle time starts again)
 #   keep_stop_all    ends every slot's display and server (./test does at its end)
+#   keep_server_pid  the pid of the slot's Wine server
+#   keep_end_programs  ends the slot's Wine programs after their server died
+#   keep_wait_gone PID  returns once the process has ended (a zombie has)
 #
 # Every program started while the slot is held gets `8>&-`: the slot's lock
 # is on descriptor 8, and Wine's lingering programs must not hold it.
@@ -124,6 +127,48 @@ keep_watch() {
   setsid bash "$wine_env_root/scripts/wine-keep.sh" --watch "$keep_slot" "$keep_seconds" \
     </dev/null >/dev/null 2>&1 8>&- &
   echo $! >"$keep_slot/watchdog"
+}
+
+# The slot's Wine processes: each process whose program is Wine's and whose
+# prefix is the slot's, as "pid program" lines.
+keep_wine_processes() {
+  local p exe
+  for p in /proc/[0-9]*; do
+    exe=$(readlink "$p/exe" 2>/dev/null) || continue
+    case ${exe##*/} in wine*) ;; *) continue ;; esac
+    tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -qxF "WINEPREFIX=$keep_slot/prefix" &&
+      echo "${p#/proc/} ${exe##*/}"
+  done
+}
+
+keep_server_pid() {
+  local pid
+  for pid in $(pgrep '^wineserver'); do
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$keep_slot/prefix" &&
+      echo "$pid" && return 0
+  done
+  return 1
+}
+
+keep_wait_gone() {
+  local stat
+  while read -r stat 2>/dev/null <"/proc/$1/stat"; do
+    stat=${stat##*) }
+    [ "${stat:0:1}" = Z ] && return 0
+    sleep 0.2
+  done
+  return 0
+}
+
+# A dead server leaves programs that would wait for it for ever; the slot's
+# next start is then a fresh one.
+keep_end_programs() {
+  local pid exe ended=()
+  while read -r pid exe; do
+    kill -KILL "$pid" 2>/dev/null && ended+=("$pid")
+  done < <(keep_wine_processes)
+  for pid in "${ended[@]}"; do keep_wait_gone "$pid"; done
+  rm -f "$keep_slot/display"
 }
 
 keep_stop_slot() {  # slot folder; its lock is held

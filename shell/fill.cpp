@@ -133,54 +133,84 @@ void fillStripAt(const PatternRecord& pattern, int16_t planeCount, uint8_t* data
   if (lines) finishStreaming();
 }
 
-ResultCode fillPattern(FillHost& host, const PatternRecord* pattern) {
+void closeFill(FillHost& host) {
   const Rect16 area = host.filterArea();
-  const int64_t pixels = (static_cast<int64_t>(area.bottom) - area.top) *
-                         (static_cast<int64_t>(area.right) - area.left);
-  return fillPattern(host, pattern, chooseStores(pixels * host.planeCount(), host.planeCount()));
+  const int32_t total = static_cast<int32_t>(area.bottom) - area.top;
+  host.reportProgress(total + 10, total);
+  host.endFill();
 }
 
-ResultCode fillPattern(FillHost& host, const PatternRecord* pattern, FillStores stores) {
+ResultCode fillStrips(FillHost& host, int32_t height, StripWriter& writer) {
   const Rect16 area = host.filterArea();
   const int32_t total = static_cast<int32_t>(area.bottom) - area.top;
   ResultCode result = RESULT_OK;
-  if (!pattern) {
-    // Nothing to fill with: the run still ends with the same closing report
-    // as every other way out, so the host's progress display finishes.
-    result = RESULT_NO_PATTERN;
-  } else {
-    const int32_t n = tileSize(*pattern);
-    const int16_t planes = host.planeCount();
-    StreamLines storage;
-    const StreamLines* lines = prepareLines(*pattern, n, planes, stores, storage);
-    host.beginFill(area.left, area.right);
-    for (int32_t y = area.top; y < area.bottom;) {
-      host.reportProgress(y - area.top, total);
-      if (host.testAbort()) {
-        result = RESULT_CANCELLED;
-        break;
-      }
-      const int32_t h = area.bottom - y < n ? area.bottom - y : n;
-      uint8_t* data = nullptr;
-      int32_t stride = 0;
-      Rect16 granted = {};
-      result = static_cast<ResultCode>(host.fetchStrip(
-          static_cast<int16_t>(y), static_cast<int16_t>(y + h), granted, data, stride));
-      if (result != RESULT_OK) break;
-      // The rows and columns the host answered with: a host that clipped the
-      // request has a buffer for no more. The tile stays anchored at the
-      // filter area's corner.
-      fillRows(*pattern, n, planes, data, stride,
-               static_cast<int16_t>(granted.bottom - granted.top),
-               static_cast<int16_t>(granted.right - granted.left), lines, granted.top - area.top,
-               granted.left - area.left);
-      y += h;
+  host.beginFill(area.left, area.right);
+  for (int32_t y = area.top; y < area.bottom;) {
+    host.reportProgress(y - area.top, total);
+    if (host.testAbort()) {
+      result = RESULT_CANCELLED;
+      break;
     }
-    // One fence for the whole fill: the host's thread reads its own stores in
-    // order, and a fence per strip cost a fifth of the time with 2x2 tiles.
-    if (lines) finishStreaming();
+    const int32_t h = area.bottom - y < height ? area.bottom - y : height;
+    uint8_t* data = nullptr;
+    int32_t stride = 0;
+    Rect16 granted = {};
+    result = static_cast<ResultCode>(host.fetchStrip(
+        static_cast<int16_t>(y), static_cast<int16_t>(y + h), granted, data, stride));
+    if (result != RESULT_OK) break;
+    // The rows and columns the host answered with: a host that clipped the
+    // request has a buffer for no more.
+    writer.writeStrip(granted, data, stride);
+    y += h;
   }
-  host.reportProgress(total + 10, total);
-  host.endFill();
+  closeFill(host);
+  return result;
+}
+
+ResultCode fillPattern(FillHost& host, const PatternRecord* pattern, FillAnchor anchor) {
+  const Rect16 area = host.filterArea();
+  const int64_t pixels = (static_cast<int64_t>(area.bottom) - area.top) *
+                         (static_cast<int64_t>(area.right) - area.left);
+  return fillPattern(host, pattern, chooseStores(pixels * host.planeCount(), host.planeCount()),
+                     anchor);
+}
+
+namespace {
+struct PatternStrips : StripWriter {
+  const PatternRecord& pattern;
+  int32_t n;
+  int16_t planes;
+  Rect16 area;
+  FillAnchor anchor;
+  const StreamLines* lines;
+  PatternStrips(const PatternRecord& p, int32_t size, int16_t planeCount, Rect16 filterArea,
+                FillAnchor a, const StreamLines* l)
+      : pattern(p), n(size), planes(planeCount), area(filterArea), anchor(a), lines(l) {}
+  void writeStrip(const Rect16& granted, uint8_t* data, int32_t stride) override {
+    fillRows(pattern, n, planes, data, stride, static_cast<int16_t>(granted.bottom - granted.top),
+             static_cast<int16_t>(granted.right - granted.left), lines,
+             tilePhase(granted.top, area.top, n, anchor),
+             tilePhase(granted.left, area.left, n, anchor));
+  }
+};
+}  // namespace
+
+ResultCode fillPattern(FillHost& host, const PatternRecord* pattern, FillStores stores,
+                       FillAnchor anchor) {
+  // Nothing to fill with: the run still ends with the same closing report
+  // as every other way out, so the host's progress display finishes.
+  if (!pattern) {
+    closeFill(host);
+    return RESULT_NO_PATTERN;
+  }
+  const int32_t n = tileSize(*pattern);
+  const int16_t planes = host.planeCount();
+  StreamLines storage;
+  const StreamLines* lines = prepareLines(*pattern, n, planes, stores, storage);
+  PatternStrips writer(*pattern, n, planes, host.filterArea(), anchor, lines);
+  const ResultCode result = fillStrips(host, n, writer);
+  // One fence for the whole fill: the host's thread reads its own stores in
+  // order, and a fence per strip cost a fifth of the time with 2x2 tiles.
+  if (lines) finishStreaming();
   return result;
 }

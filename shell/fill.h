@@ -3,7 +3,8 @@
 // The fill: covers the filter area with the chosen pattern, in strips as tall
 // as the pattern, asking the host for one strip's output buffer at a time and
 // writing the area the host answered with, never more. The tile's origin is
-// the filter area's top-left corner, also in a strip the host clipped.
+// the filter area's top-left corner (or, by choice, the image's origin), also
+// in a strip the host clipped.
 // Nothing is computed
 // per pixel: with ordinary stores each pattern row is built once per strip and
 // copied along it; streamed rows come from lines built once per fill.
@@ -54,9 +55,23 @@ enum class FillAnchor : uint8_t { area, image };
 // for an area that starts at `areaStart`: 0..n-1.
 int32_t tilePhase(int32_t coordinate, int32_t areaStart, int32_t n, FillAnchor anchor);
 
+// The strip loop that every fill shares: a progress report and the stop test
+// before each strip of `height` rows, one fetch per strip, and on every way
+// out the closing report (total + 10, total) and the areas cleared.
+struct StripWriter {
+  virtual ~StripWriter() = default;
+  // Writes the buffer of `granted`, which the host handed out.
+  virtual void writeStrip(const Rect16& granted, uint8_t* data, int32_t stride) = 0;
+};
+ResultCode fillStrips(FillHost& host, int32_t height, StripWriter& writer);
+// The way out without a strip: the closing report, the areas cleared.
+void closeFill(FillHost& host);
+
 // 0 done, 1 no pattern, -128 stopped, or the host's nonzero fetch code.
-ResultCode fillPattern(FillHost& host, const PatternRecord* pattern);
-ResultCode fillPattern(FillHost& host, const PatternRecord* pattern, FillStores stores);
+ResultCode fillPattern(FillHost& host, const PatternRecord* pattern,
+                       FillAnchor anchor = FillAnchor::area);
+ResultCode fillPattern(FillHost& host, const PatternRecord* pattern, FillStores stores,
+                       FillAnchor anchor = FillAnchor::area);
 // Writes `rows` x `columns` pixels of planeCount bytes at data.
 void fillStrip(const PatternRecord& pattern, int16_t planeCount, uint8_t* data, int32_t stride,
                int32_t rows, int32_t columns, FillStores stores = FillStores::ordinary);

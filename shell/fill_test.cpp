@@ -11,72 +11,10 @@
 #include <vector>
 
 #include "patterns/pattern_record.h"
+#include "shell/fake_fill_host.h"
 #include "shell/streaming_stores.h"
 
 namespace {
-constexpr uint8_t kUntouched = 0xA5;
-
-// An image of planes bytes per pixel, rows packed, which the fake host hands
-// out strip by strip the way a real host would: only inside the image. A
-// host that clips answers with the part of each request inside `clip`.
-struct FakeHost : FillHost {
-  int32_t width = 0;
-  int32_t height = 0;
-  int16_t planes = 3;
-  Rect16 area = {0, 0, 0, 0};
-  std::vector<uint8_t> pixels;
-  int abortAtCall = 0;  // testAbort says stop at this call (1 = the first); 0 never
-  int failFetchAt = 0;  // fetchStrip returns failCode at this call; 0 never
-  int16_t failCode = 0;
-  bool clips = false;
-  Rect16 clip = {0, 0, 0, 0};
-  int abortCalls = 0;
-  int fetchCalls = 0;
-  std::vector<std::string> log;  // every call, in order
-
-  FakeHost(int32_t w, int32_t h, int16_t p, Rect16 a)
-      : width(w),
-        height(h),
-        planes(p),
-        area(a),
-        pixels(static_cast<size_t>(w) * h * p, kUntouched) {}
-
-  Rect16 filterArea() override { return area; }
-  int16_t planeCount() override { return planes; }
-  void beginFill(int16_t left, int16_t right) override {
-    log.push_back("begin " + std::to_string(left) + "," + std::to_string(right));
-  }
-  bool testAbort() override {
-    log.push_back("abort?");
-    return ++abortCalls == abortAtCall;
-  }
-  void reportProgress(int32_t done, int32_t total) override {
-    log.push_back("progress " + std::to_string(done) + "/" + std::to_string(total));
-  }
-  int16_t fetchStrip(int16_t top, int16_t bottom, Rect16& granted, uint8_t*& data,
-                     int32_t& stride) override {
-    log.push_back("fetch " + std::to_string(top) + "-" + std::to_string(bottom));
-    if (++fetchCalls == failFetchAt) return failCode;
-    granted = Rect16{top, area.left, bottom, area.right};
-    if (clips) {
-      granted.top = std::clamp(granted.top, clip.top, clip.bottom);
-      granted.left = std::clamp(granted.left, clip.left, clip.right);
-      granted.bottom = std::clamp(granted.bottom, granted.top, clip.bottom);
-      granted.right = std::clamp(granted.right, granted.left, clip.right);
-    }
-    EXPECT_TRUE(granted.top >= 0 && granted.bottom <= height && granted.top <= granted.bottom &&
-                granted.left >= 0 && granted.right <= width);
-    stride = width * planes;
-    data = pixels.data() + (static_cast<size_t>(granted.top) * width + granted.left) * planes;
-    return 0;
-  }
-  void endFill() override { log.push_back("end"); }
-
-  uint8_t at(int32_t x, int32_t y, int32_t plane) const {
-    return pixels[(static_cast<size_t>(y) * width + x) * planes + plane];
-  }
-};
-
 // Every cell of the n x n tile a colour of its own; `high` adds bits above
 // the low byte, which the fill must drop.
 PatternRecord makePattern(int32_t n, uint16_t high = 0) {
@@ -522,3 +460,53 @@ TEST_P(FillPattern, AgreesWithImageMagickTilingForEverySizeAndPlaneCount) {
   }
 }
 #endif
+
+TEST_P(FillPattern, ImageAnchorJoinsAbuttingFillsIntoOneOfTheirUnion) {
+  const PatternRecord pattern = makePattern(3);
+  const Rect16 whole = {3, 5, 20, 23};
+  // Cuts at odd offsets from the corner and from the tile: across the
+  // columns, across the rows, and both.
+  struct Split {
+    const char* name;
+    Rect16 first, second;
+  } splits[] = {
+      {"left then right", {3, 5, 20, 12}, {3, 12, 20, 23}},
+      {"top then bottom", {3, 5, 10, 23}, {10, 5, 20, 23}},
+      {"bottom then top", {11, 5, 20, 23}, {3, 5, 11, 23}},
+  };
+  FakeHost once(30, 24, 3, whole);
+  ASSERT_EQ(fillPattern(once, &pattern, GetParam(), FillAnchor::image), 0);
+  for (int32_t y = whole.top; y < whole.bottom; ++y)
+    for (int32_t x = whole.left; x < whole.right; ++x)
+      ASSERT_EQ(once.at(x, y, 0), expectedByte(pattern, x % 3, y % 3, 0)) << x << "," << y;
+  for (const Split& s : splits) {
+    SCOPED_TRACE(s.name);
+    for (FillAnchor anchor : {FillAnchor::image, FillAnchor::area}) {
+      FakeHost parts(30, 24, 3, s.first);
+      ASSERT_EQ(fillPattern(parts, &pattern, GetParam(), anchor), 0);
+      parts.area = s.second;
+      ASSERT_EQ(fillPattern(parts, &pattern, GetParam(), anchor), 0);
+      // At the area's corner the second part starts its tile afresh, a seam.
+      EXPECT_EQ(parts.pixels == once.pixels, anchor == FillAnchor::image);
+    }
+  }
+}
+
+TEST(TilePhase, CountsFromTheAreaOrTheImageOrigin) {
+  struct Case {
+    int32_t coordinate, areaStart, n;
+    FillAnchor anchor;
+    int32_t phase;
+  } cases[] = {
+      {5, 5, 3, FillAnchor::area, 0},
+      {7, 5, 3, FillAnchor::area, 2},
+      {5, 5, 3, FillAnchor::image, 2},
+      {9, 5, 3, FillAnchor::image, 0},
+      {0, 4, 8, FillAnchor::area, 4},
+      {-3, 0, 3, FillAnchor::image, 0},
+      {32767, 0, 7, FillAnchor::image, 32767 % 7},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(tilePhase(c.coordinate, c.areaStart, c.n, c.anchor), c.phase)
+        << c.coordinate << " " << c.areaStart << " " << c.n;
+}

@@ -16,6 +16,9 @@
 
 namespace {
 constexpr const char* kLastCollectionKey = "LastCollection:";
+constexpr const char* kFillAnchorKey = "FillAnchor:";
+constexpr const char* kImageAnchor = "image";
+constexpr const char* kAreaAnchor = "area";
 constexpr int kPathCapacity = 1300;
 constexpr int kPreferencesLockWait = 2000;  // milliseconds
 
@@ -25,8 +28,19 @@ bool preferencesPath(const char* folder, char* path) {
   return n >= 0 && n < kPathCapacity;
 }
 
-// One line, without its end: the value of "LastCollection:" when it has one.
-void parseLine(const char* line, int32_t length, uint8_t* result) {
+bool isKey(const char* line, int32_t keyLength, const char* key) {
+  return keyLength == static_cast<int32_t>(std::strlen(key)) &&
+         std::memcmp(line, key, static_cast<size_t>(keyLength)) == 0;
+}
+
+bool isWord(const char* value, int32_t length, const char* word) {
+  return length == static_cast<int32_t>(std::strlen(word)) &&
+         std::memcmp(value, word, static_cast<size_t>(length)) == 0;
+}
+
+// One line, without its end: the value of "LastCollection:" when it has one,
+// and the anchor of "FillAnchor:" (another word leaves it as it was).
+void parseLine(const char* line, int32_t length, uint8_t* result, FillAnchor& anchor) {
   const void* colon = std::memchr(line, ':', static_cast<size_t>(length));
   if (!colon) return;  // no key
   const int32_t keyLength = static_cast<int32_t>(static_cast<const char*>(colon) - line) + 1;
@@ -34,18 +48,22 @@ void parseLine(const char* line, int32_t length, uint8_t* result) {
   while (at < length && line[at] == ' ') ++at;
   const int32_t valueLength = length - at;
   if (valueLength <= 0) return;  // an earlier value stays
-  const int32_t wanted = static_cast<int32_t>(std::strlen(kLastCollectionKey));
-  if (keyLength != wanted ||
-      std::memcmp(line, kLastCollectionKey, static_cast<size_t>(wanted)) != 0)
+  if (isKey(line, keyLength, kFillAnchorKey)) {
+    if (isWord(line + at, valueLength, kImageAnchor)) anchor = FillAnchor::image;
+    if (isWord(line + at, valueLength, kAreaAnchor)) anchor = FillAnchor::area;
     return;
+  }
+  if (!isKey(line, keyLength, kLastCollectionKey)) return;
   const int32_t n = valueLength > 255 ? 255 : valueLength;  // what a PString holds
   std::memcpy(result + 1, line + at, static_cast<size_t>(n));
   result[0] = static_cast<uint8_t>(n);
 }
 }  // namespace
 
-void parsePreferences(const char* text, int32_t length, uint8_t* lastCollection) {
+void parsePreferences(const char* text, int32_t length, uint8_t* lastCollection,
+                      FillAnchor* anchor) {
   uint8_t result[256] = {0};
+  FillAnchor foundAnchor = FillAnchor::area;
   int32_t at = 0;
   while (text && at < length && text[at] != 0) {  // a line that begins with a zero byte ends it all
     const void* newline = std::memchr(text + at, '\n', static_cast<size_t>(length - at));
@@ -55,13 +73,14 @@ void parsePreferences(const char* text, int32_t length, uint8_t* lastCollection)
     const void* zero = std::memchr(text + at, 0, static_cast<size_t>(end - at));
     int32_t lineEnd = zero ? static_cast<int32_t>(static_cast<const char*>(zero) - text) : end;
     if (!zero && newline && lineEnd > at && text[lineEnd - 1] == '\r') --lineEnd;
-    parseLine(text + at, lineEnd - at, result);
+    parseLine(text + at, lineEnd - at, result, foundAnchor);
     at = newline ? end + 1 : length;
   }
   copyPString(lastCollection, result);
+  if (anchor) *anchor = foundAnchor;
 }
 
-ResultCode readPreferences(const char* folder, uint8_t* lastCollection) {
+ResultCode readPreferences(const char* folder, uint8_t* lastCollection, FillAnchor* anchor) {
   char path[kPathCapacity];
   if (!preferencesPath(folder, path)) return RESULT_FILE_ERROR;
   // A run starts here: what a write that ended with its process left behind goes.
@@ -79,7 +98,7 @@ ResultCode readPreferences(const char* folder, uint8_t* lastCollection) {
   // In text mode fewer characters may come than the file has bytes.
   const int32_t got = text ? readSome(file, size, text) : 0;
   closeFile(file);
-  parsePreferences(text, got, lastCollection);
+  parsePreferences(text, got, lastCollection, anchor);
   freeBlock(text);
   return RESULT_OK;
 }
@@ -93,7 +112,7 @@ ResultCode writePreferenceLine(FileHandle* file, const char* key, const uint8_t*
   return result;
 }
 
-ResultCode writePreferences(const char* folder, const uint8_t* lastCollection) {
+ResultCode writePreferences(const char* folder, const uint8_t* lastCollection, FillAnchor anchor) {
   // Written beside the old file, which is replaced only by a complete one.
   // Each write has a file of its own, and the lock keeps the removal of
   // leftovers away from it.
@@ -112,6 +131,10 @@ ResultCode writePreferences(const char* folder, const uint8_t* lastCollection) {
   static const uint8_t kNone[1] = {0};
   ResultCode result =
       writePreferenceLine(file, kLastCollectionKey, lastCollection ? lastCollection : kNone);
+  if (result == 0 && anchor == FillAnchor::image) {
+    static const uint8_t kImage[6] = {5, 'i', 'm', 'a', 'g', 'e'};
+    result = writePreferenceLine(file, kFillAnchorKey, kImage);
+  }
   if (closeFile(file) != 0) result = RESULT_FILE_ERROR;
   if (result == 0 && !replaceFile(temporary, path)) result = RESULT_FILE_ERROR;
   if (result != 0) removeFile(temporary);

@@ -170,3 +170,62 @@ TEST(Preferences, LeftoverTemporaryFilesGoAtTheNextRead) {
     EXPECT_TRUE(fileThere(folder.file("Andere.tmp")));
   }
 }
+
+TEST(Preferences, FillAnchorLineIsWrittenOnlyForTheImageOriginAndReadBack) {
+  TempFolder folder;
+  const std::string path = folder.file("Patchwerk-Voreinstellungen");
+  uint8_t name[256];
+  setPString(name, "Sammlung");
+  struct Case {
+    FillAnchor anchor;
+    const char* bytes;
+  } cases[] = {{FillAnchor::image, "LastCollection: Sammlung\nFillAnchor: image\n"},
+               {FillAnchor::area, "LastCollection: Sammlung\n"}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(writePreferences(folder.path.c_str(), name, c.anchor), 0);
+    std::string bytes;
+    ASSERT_TRUE(readWholeFile(path, bytes));
+    EXPECT_EQ(bytes, c.bytes);
+    uint8_t back[256];
+    FillAnchor anchor = c.anchor == FillAnchor::image ? FillAnchor::area : FillAnchor::image;
+    ASSERT_EQ(readPreferences(folder.path.c_str(), back, &anchor), 0);
+    EXPECT_EQ(anchor, c.anchor);
+    EXPECT_EQ(text(back), "Sammlung");
+  }
+  // A file of before, without the line, means the area's corner; a missing
+  // file changes nothing.
+  ASSERT_TRUE(writeWholeFile(path, "LastCollection: Alt\n"));
+  FillAnchor anchor = FillAnchor::image;
+  ASSERT_EQ(readPreferences(folder.path.c_str(), name, &anchor), 0);
+  EXPECT_EQ(anchor, FillAnchor::area);
+  EXPECT_EQ(text(name), "Alt");
+  TempFolder empty;
+  anchor = FillAnchor::image;
+  EXPECT_EQ(readPreferences(empty.path.c_str(), name, &anchor), -23);
+  EXPECT_EQ(anchor, FillAnchor::image);
+}
+
+TEST(Preferences, FillAnchorLines) {
+  struct Case {
+    const char* file;
+    FillAnchor anchor;
+  } cases[] = {
+      {"FillAnchor: image\n", FillAnchor::image},
+      {"FillAnchor:image\nLastCollection: A\n", FillAnchor::image},
+      {"FillAnchor: image\nFillAnchor: area\n", FillAnchor::area},
+      {"FillAnchor: Image\n", FillAnchor::area},
+      {"FillAnchor: image \n", FillAnchor::area},
+      {"fillanchor: image\n", FillAnchor::area},
+      {"FillAnchor: image\nFillAnchor: quer\n", FillAnchor::image},
+      {"LastCollection: FillAnchor: image\n", FillAnchor::area},
+  };
+  for (const Case& c : cases) {
+    uint8_t name[256];
+    setPString(name, "");
+    FillAnchor anchor = FillAnchor::area;
+    parsePreferences(c.file, static_cast<int32_t>(std::strlen(c.file)), name, &anchor);
+    EXPECT_EQ(anchor, c.anchor) << c.file;
+  }
+  // The name is read as before beside the line.
+  EXPECT_EQ(parse("FillAnchor: image\nLastCollection: B\n"), "B");
+}

@@ -61,6 +61,11 @@ SSE2_FUNCTION void streamRow(const uint8_t* line, size_t period, uint8_t* row, s
   std::memcpy(row + offset, source + phase, length - offset);
 }
 
+void streamCopy(const uint8_t* source, uint8_t* row, size_t length) {
+  // Within one period every source offset is below length.
+  if (length > 0) streamRow(source, length, row, length);
+}
+
 SSE2_FUNCTION void finishStreaming() {
 #if PATCHWERK_STREAMING
   _mm_sfence();

@@ -21,6 +21,9 @@ bool streamingStoresAvailable();
 // period + streamCycle(period) bytes. The unaligned head and tail (under 16
 // bytes each) are written with ordinary stores.
 void streamRow(const uint8_t* line, size_t period, uint8_t* row, size_t length);
+// Writes length bytes at row from source (row[i] = source[i]): a period as
+// long as the row, which never repeats, so source needs only length bytes.
+void streamCopy(const uint8_t* source, uint8_t* row, size_t length);
 // Orders the streamed stores before any later store or read of another thread.
 void finishStreaming();
 

@@ -58,6 +58,7 @@ const char* const kTexts[kLastStringId + 1] = {
     "Palettenbild|*.png;*.bmp",
     "Das Bild in der Zwischenablage ist %d x %d Pixel gro\xDF; ein Muster ist quadratisch, "
     "2 x 2 bis 8 x 8 Pixel.",
+    "Muster am &Bildursprung ansetzen",
 };
 
 StringLoader installedLoader = nullptr;

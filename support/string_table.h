@@ -50,10 +50,11 @@ enum StringId : int {
   STR_FILTER_HEX = 41,
   STR_FILTER_TXT = 42,
   STR_FILTER_IMAGE = 43,
-  STR_CLIPBOARD_IMAGE_SIZE = 44,  // a clipboard image that is no pattern size
+  STR_CLIPBOARD_IMAGE_SIZE = 44,    // a clipboard image that is no pattern size
+  STR_ANCHOR_AT_IMAGE_ORIGIN = 45,  // the pattern swatch's context menu
 };
 constexpr int kFirstStringId = 1;
-constexpr int kLastStringId = 44;
+constexpr int kLastStringId = 45;
 
 // The compiled-in text of id, or nullptr for an id without text.
 const char* stringTableText(int id);

@@ -28,3 +28,7 @@ TEST(ImageDecodeGdiplus, AnIndexBeyondThePaletteIsDamageNotAColourFromNowhere) {
   DecodedImage image{};
   EXPECT_FALSE(decodeImage(bytes.data(), static_cast<int32_t>(bytes.size()), image));
 }
+
+TEST(ImageDecodeGdiplus, HeadersThatPointPastTheFileAndEndlessChunksGiveNothing) {
+  expectCraftedHeadersGiveNothing();
+}

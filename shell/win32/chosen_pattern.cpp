@@ -5,12 +5,14 @@
 #include <cstring>
 
 #include "patterns/pattern_record.h"
+#include "shell/gradient_fill.h"
 #include "shell/win32/plugin_blocks.h"
 
 namespace {
 // One copy for the library: the dialog's state is one for the library too,
 // so the pattern chosen last is the one to repeat.
 PatternRecord chosenCopy;
+GradientChoice chosenGradient;
 
 uint32_t makeToken() {
   // A counter reading, the clock and the process: two loads never meet on all.
@@ -30,8 +32,9 @@ uint32_t loadToken() {
 }
 
 ChosenBefore setChosenPatternAside(ParameterBlock& block) {
-  const ChosenBefore before = {block.chosenPattern, block.chosenToken};
+  const ChosenBefore before = {block.chosenPattern, block.chosenToken, block.fillGradient};
   block.chosenPattern = nullptr;
+  block.fillGradient = 0;
   return before;
 }
 
@@ -39,6 +42,7 @@ void keepChosenPattern(ParameterBlock& block, int16_t dialogResult, const Chosen
   if (dialogResult != 0) {
     block.chosenPattern = before.pattern;
     block.chosenToken = before.token;
+    block.fillGradient = before.gradient;
     return;
   }
   // Set by this run's dialog: a record of its live pattern array, or none.
@@ -52,4 +56,11 @@ void keepChosenPattern(ParameterBlock& block, int16_t dialogResult, const Chosen
 const PatternRecord* patternToFill(const ParameterBlock& block) {
   if (block.chosenToken != loadToken() || block.chosenPattern != &chosenCopy) return nullptr;
   return &chosenCopy;
+}
+
+GradientChoice& gradientChoice() { return chosenGradient; }
+
+const GradientChoice* gradientToFill(const ParameterBlock& block) {
+  if (block.chosenToken != loadToken() || !block.fillGradient) return nullptr;
+  return &chosenGradient;
 }

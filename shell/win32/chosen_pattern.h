@@ -8,6 +8,7 @@
 // copy, is ever read from.
 #include <cstdint>
 
+struct GradientChoice;
 struct ParameterBlock;
 struct PatternRecord;
 
@@ -19,6 +20,7 @@ uint32_t loadToken();
 struct ChosenBefore {
   PatternRecord* pattern;
   uint32_t token;
+  uint8_t gradient;
 };
 ChosenBefore setChosenPatternAside(ParameterBlock& block);
 
@@ -29,5 +31,11 @@ void keepChosenPattern(ParameterBlock& block, int16_t dialogResult, const Chosen
 
 // The record to fill with, or nullptr: none chosen, or not by this load.
 const PatternRecord* patternToFill(const ParameterBlock& block);
+
+// The library's one gradient record: the dialog writes the gradient it
+// chose here and sets the block's fillGradient.
+GradientChoice& gradientChoice();
+// The gradient to fill with, or nullptr: none chosen, or not by this load.
+const GradientChoice* gradientToFill(const ParameterBlock& block);
 
 #endif

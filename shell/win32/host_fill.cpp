@@ -1,6 +1,7 @@
 #include "shell/win32/host_fill.h"
 
 #include "shell/fill.h"
+#include "shell/gradient_fill.h"
 #include "shell/host_record.h"
 #include "support/results.h"
 
@@ -59,7 +60,12 @@ struct HostFill : FillHost {
 };
 }  // namespace
 
-ResultCode fillFromHost(HostRecord& host, const PatternRecord* pattern) {
+ResultCode fillFromHost(HostRecord& host, const PatternRecord* pattern, FillAnchor anchor) {
   HostFill fill(host);
-  return fillPattern(fill, pattern);
+  return fillPattern(fill, pattern, anchor);
+}
+
+ResultCode gradientFromHost(HostRecord& host, const GradientChoice& gradient, FillAnchor anchor) {
+  HostFill fill(host);
+  return fillGradient(fill, gradient, anchor);
 }

@@ -4,12 +4,18 @@
 // request fields and services.
 #include <cstdint>
 
+#include "shell/fill.h"
 #include "support/results.h"
 
+struct GradientChoice;
 struct HostRecord;
 struct PatternRecord;
 
 // fillPattern against the host; pattern nullptr fills nothing (result 1).
-ResultCode fillFromHost(HostRecord& host, const PatternRecord* pattern);
+ResultCode fillFromHost(HostRecord& host, const PatternRecord* pattern,
+                        FillAnchor anchor = FillAnchor::area);
+// fillGradient against the host.
+ResultCode gradientFromHost(HostRecord& host, const GradientChoice& gradient,
+                            FillAnchor anchor = FillAnchor::area);
 
 #endif

@@ -41,14 +41,21 @@ struct ParameterBlock {
   // The load of the library that last stored chosenPattern; the host may keep
   // a block across loads, when chosenPattern points at nothing of this one.
   uint32_t chosenToken;
-  uint8_t reserved268[260];
+  // 1: fills start their tile at the image's origin (from the preferences
+  // file, changed in the dialog); 0 at the area's corner.
+  uint8_t fillAnchor;
+  // 1: the dialog chose a gradient (chosen_pattern.h), which is filled in
+  // place of chosenPattern.
+  uint8_t fillGradient;
+  uint8_t reserved270[258];
 };
 #pragma pack(pop)
 static_assert(sizeof(ParameterBlock) == 528, "ParameterBlock is 528 bytes");
 static_assert(offsetof(ParameterBlock, showDialog) == 2 &&
                   offsetof(ParameterBlock, chosenPattern) == 4 &&
                   offsetof(ParameterBlock, lastCollection) == 8 &&
-                  offsetof(ParameterBlock, chosenToken) == 264,
+                  offsetof(ParameterBlock, chosenToken) == 264 &&
+                  offsetof(ParameterBlock, fillAnchor) == 268,
               "ParameterBlock layout");
 
 extern HINSTANCE moduleInstance;  // kept by the load hook

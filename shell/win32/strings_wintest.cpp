@@ -27,7 +27,7 @@ TEST(StringResources, EveryIdHoldsTheCompiledInText) {
     EXPECT_EQ(resourceText(module, id), text ? text : "");
     if (text) ++withText;
   }
-  EXPECT_EQ(withText, 43);  // 1..44 without 18
+  EXPECT_EQ(withText, 44);  // 1..45 without 18
   EXPECT_EQ(resourceText(module, STR_CONFIRM_CAPTION), "BEST\xC4TIGUNG");
 }
 

@@ -145,6 +145,7 @@ TEST(HostCommandLine, SizeMixAndGenerate) {
   std::vector<FilePattern> saved;
   ASSERT_TRUE(readCollectionFile(user.collection, saved));
   ASSERT_EQ(saved.size(), 2u);  // the new user's pattern, then the mix
+  EXPECT_EQ(saved[0].size, 2) << "--size resizes no pattern that is there";
   EXPECT_EQ(saved[1].size, 8);
   Image image;
   ASSERT_TRUE(readImage(mixed, image));
@@ -163,6 +164,14 @@ TEST(HostCommandLine, SizeMixAndGenerate) {
   EXPECT_TRUE(filledWith(image, saved[2]));
 
   EXPECT_NE(user.run(checker, "--size 9"), 0);
+
+  // --resize N is the size radio's command on the pattern selected.
+  const std::string resized = user.folder + "\\resized.png";
+  EXPECT_EQ(user.run(resized, "--resize 4 --accept"), 0);
+  ASSERT_TRUE(readCollectionFile(user.collection, saved));
+  ASSERT_EQ(saved.size(), 3u);
+  EXPECT_EQ(saved[0].size, 4);
+  EXPECT_EQ(saved[1].size, 8);
 }
 
 // A repeat in a new process has no choice of this load to fill with, and it

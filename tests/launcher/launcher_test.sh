@@ -7,7 +7,8 @@
 #  - ten runs at once on one plug-in folder all finish, with the same image;
 #  - the kept display and Wine server end by themselves once idle;
 #  - gimp-install puts the GIMP plug-in where GIMP finds it, gimp-uninstall
-#    takes it away.
+#    takes it away;
+#  - a Wine server, host or display killed during a run ends it with status 3.
 # Run by ./test (which builds build/windows first); every run has a time limit.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -26,7 +27,7 @@ same_pixels() {  # two images
 bare=$work/bare
 mkdir -p "$bare/host" "$bare/resources" "$bare/scripts" "$work/home"
 cp "$root/patchwerk" "$bare/"
-cp "$root/host/option_list.inc" "$bare/host/"
+cp "$root/host/option_list.inc" "$root/host/command_list.inc" "$bare/host/"
 cp "$root/resources/version.h" "$bare/resources/"
 cp "$root/scripts/"* "$bare/scripts/"
 in_bare() {  # out, err, args...: runs ./patchwerk in the bare tree, 20 s at most
@@ -91,6 +92,24 @@ run a.png b.png
 run a.png b.png --collection Sammlung --select Muster
 --plugin-dir /tmp/x run a.png b.png c.png d.bmp
 EOF
+# Inputs that are no regular files and paths Wine cannot open: status 3 and
+# one line that says which, before anything is built or started.
+mkfifo "$work/fifo.png"
+ln -s /dev/zero "$work/zero.png"
+while IFS='|' read -r path mentions; do
+  in_bare "$work/out" "$work/err" run "$path" "$work/x.png" --accept
+  status=$?
+  check "input ${path@Q}: status 3 (status $status)" [ $status = 3 ]
+  check "input ${path@Q}: one line saying '$mentions'" \
+    bash -c '[ "$(grep -c "" "$1")" = 1 ] && grep -qF -- "$2" "$1"' _ "$work/err" "$mentions"
+done <<EOF
+$work/fifo.png|$work/fifo.png: not a regular file
+$work/zero.png|$work/zero.png: not a regular file
+/dev/zero|/dev/zero: not a regular file
+$work/a*b.png|Windows paths hold no
+$work/a<b.png|Windows paths hold no
+EOF
+
 nothing_made() { [ ! -e "$bare/build" ] && [ ! -e "$work/home/.local" ]; }
 check "nothing was built or installed for help, version and refusals" nothing_made
 
@@ -106,6 +125,41 @@ launch "$work/out" "$work/err" --plugin-dir "$plug" run "$root/docs/photo.png" "
 status=$?
 check "the README's command fills (status $status: $(head -c 300 "$work/err"))" [ $status = 0 ]
 check "the README's command gives docs/filled.png" same_pixels "$work/filled.png" "$root/docs/filled.png"
+
+# The README's next commands, in its order, leave every earlier pattern as it
+# was: the mix adds an 8x8 pattern and resizes none.
+patterns_of() {  # file: Sammlung's patterns, as show prints them
+  env -u DISPLAY timeout -k 5 120 "$root/patchwerk" --plugin-dir "$plug" show Sammlung >"$1"
+}
+kept_and_one_more() {  # before after size: each block of before is in after, and one more of size
+  python3 - "$@" <<'EOF'
+import sys
+def blocks(path):
+    out = []
+    for line in open(path, encoding="utf-8"):
+        if line.startswith(" "):
+            out[-1] += line
+        else:
+            out.append(line)
+    return out
+before, after = blocks(sys.argv[1]), blocks(sys.argv[2])
+added = [b for b in after if b not in before]
+sys.exit(0 if all(b in after for b in before) and len(added) == 1 and
+         added[0].split("\n")[0].endswith("  %sx%s" % (sys.argv[3], sys.argv[3])) else 1)
+EOF
+}
+patterns_of "$work/before-mix"
+launch "$work/out" "$work/err" --plugin-dir "$plug" run "$root/docs/photo.png" "$work/mixed.png" \
+  --color 200,120,40 --size 8 --mix --accept
+status=$?
+check "the README's mix command fills (status $status: $(head -c 300 "$work/err"))" [ $status = 0 ]
+patterns_of "$work/after-mix"
+check "the mix adds one 8x8 pattern and leaves the earlier ones as they were" \
+  kept_and_one_more "$work/before-mix" "$work/after-mix" 8
+launch "$work/out" "$work/err" --plugin-dir "$plug" run "$root/docs/photo.png" "$work/again.png" \
+  --color 200,120,40 --area 20,16,140,112 --accept
+check "then the headline command still gives docs/filled.png" \
+  same_pixels "$work/again.png" "$root/docs/filled.png"
 
 launch "$work/out" "$work/err" --plugin-dir="$plug" run "$root/docs/photo.png" "$work/joined.png" \
   --color=200,120,40 --area=20,16,140,112 --accept
@@ -131,6 +185,13 @@ paths_as_given() { grep -qF "$work/missing.png" "$1" && ! grep -q 'Z:\\' "$1"; }
 check "a missing input: status 3, named by its Linux path (status $status: $(head -c 200 "$work/err"))" \
   bash -c '[ "$1" = 3 ]' _ $status
 check "a missing input: the message shows the path as given" paths_as_given "$work/err"
+
+# A DISPLAY that names no X server is said to be one, with status 3.
+DISPLAY=:97531 timeout -k 5 120 "$root/patchwerk" --plugin-dir "$plug" run "$root/docs/photo.png" \
+  "$work/x.png" >"$work/out" 2>"$work/err" </dev/null
+status=$?
+check "a DISPLAY without a server: status 3 and says so (status $status: $(head -c 200 "$work/err"))" \
+  bash -c '[ "$1" = 3 ] && grep -q "DISPLAY=:97531 names no X server" "$2"' _ $status "$work/err"
 
 # Ten at once on one plug-in folder: each on its own display and prefix.
 pids=()
@@ -169,6 +230,75 @@ for ((waited = 0; waited < 30; waited++)); do
   sleep 1
 done
 check "once idle they end by themselves (in ${waited} s)" [ "$(alive)" = 0 ]
+
+# A run whose Wine server, host or display is killed while it fills ends
+# with status 3 and a message, no output and no half file; a kill that comes
+# after the host completed leaves a whole output and status 0. Never a hang,
+# never success without the output. The kill waits for the host's first
+# phase (its trace's first line); a run is tried again until one kill lands
+# inside it.
+convert -size 3000x2000 gradient:red-blue "$work/big.png"
+killed=$work/killed
+mkdir -p "$killed"
+[ -f "$base/.patchwerk-ready" ] && cp -al "$base" "$killed/base"
+slot_pid() {  # server, host or display: the pid of the slot's one
+  local pid
+  case $1 in
+    display) cat "$killed/slot-0/xvfb.pid" 2>/dev/null; return ;;
+    server) pid=$(pgrep '^wineserver') ;;
+    host) pid=$(pgrep -f 'patchwerk-host\.exe') ;;
+  esac
+  for pid in $pid; do
+    [[ $(readlink "/proc/$pid/exe") == */wine* ]] || continue
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" |
+      grep -qxF "WINEPREFIX=$killed/slot-0/prefix" && echo "$pid" && return
+  done
+}
+whole_or_none() {  # status: 3 with a message and no file, or 0 with the whole image
+  if [ "$1" = 3 ]; then
+    grep -q "before.*completed" "$work/err" && ! compgen -G "$work/big-out.png*" >/dev/null
+  else
+    [ "$1" = 0 ] && [ "$(compgen -G "$work/big-out.png*")" = "$work/big-out.png" ] &&
+      [ "$(identify -format %wx%h "$work/big-out.png")" = 3000x2000 ]
+  fi
+}
+for what in server host display; do
+  cut=0
+  for ((try = 0; try < 5 && cut == 0; try++)); do
+    rm -f "$work/trace" "$work/big-out.png"
+    PATCHWERK_KEEP_DIR=$killed launch "$work/out" "$work/err" --plugin-dir "$plug" \
+      run "$work/big.png" "$work/big-out.png" --color 200,120,40 --accept --trace "$work/trace" &
+    run=$!
+    until [ -s "$work/trace" ] || ! kill -0 $run 2>/dev/null; do
+      sleep 0.05
+    done
+    victim=$(slot_pid $what)
+    [ -n "$victim" ] && kill -KILL "$victim"
+    wait $run
+    status=$?
+    check "the $what killed during a run: status $status, whole output or none ($(head -c 300 "$work/err"))" \
+      whole_or_none $status
+    [ $status = 3 ] && cut=1
+  done
+  check "a kill of the $what landed inside a run" [ $cut = 1 ]
+done
+(
+  . "$root/scripts/wine-env.sh"
+  PATCHWERK_KEEP_DIR=$killed
+  . "$root/scripts/wine-keep.sh"
+  keep_stop_all
+)
+
+# The release from a fresh clone of the committed tree: one command.
+if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
+  git clone --quiet "$root" "$work/clone"
+  (cd "$work/clone" && timeout -k 5 600 ./patchwerk package >"$work/package.out" 2>"$work/package.err")
+  status=$?
+  check "./patchwerk package in a fresh clone (status $status: $(tail -c 300 "$work/package.err"))" \
+    [ $status = 0 ]
+  zip=$work/clone/$(tail -n 1 "$work/package.out")
+  check "it names the zip it made ($zip)" bash -c '[[ $1 == *-win32.zip ]] && [ -s "$1" ]' _ "$zip"
+fi
 
 # --- gimp-install, gimp-uninstall -----------------------------------------------------
 gimp_dir=$work/gimp-home

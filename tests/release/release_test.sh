@@ -45,6 +45,24 @@ for note in LIESMICH.txt README.txt; do
   check "$note says where the collections live" grep -q "Patchwerk -Sammlungen" "$dir/$note"
 done
 check "LICENSE.txt is the MIT licence" grep -q "^MIT License" "$dir/LICENSE.txt"
+check "LICENSE.txt has Windows line ends" \
+  [ "$(grep -c $'\r$' "$dir/LICENSE.txt")" = "$(grep -c '' "$dir/LICENSE.txt")" ]
+check "README.txt names the 32-bit editor and Windows Vista" \
+  bash -c 'grep -q "32-bit image editor" "$1" && grep -q "Windows Vista or later" "$1"' _ \
+  "$dir/README.txt"
+check "LIESMICH.txt names them too" \
+  bash -c 'iconv -f CP1252 -t UTF-8 "$1" | grep -q "32-Bit-Bildbearbeitungsprogramm" &&
+    grep -q "Windows Vista oder neuer" "$1"' _ "$dir/LIESMICH.txt"
+
+# The header claims the Windows that its imports need (GetTickCount64: Vista).
+header=$(i686-w64-mingw32-objdump -p "$qpf")
+check "it imports GetTickCount64" grep -q "GetTickCount64" <<<"$header"
+for field in MajorOSystemVersion MajorSubsystemVersion; do
+  check "$field is 6 (Vista)" grep -qE "^$field[[:space:]]+6$" <<<"$header"
+done
+# Every resource is tagged German (Germany), as its texts are.
+languages=$(python3 "$root/tests/release/resource_languages.py" "$qpf")
+check "every resource is German, 0407 ($languages)" [ "$languages" = 0407 ]
 
 # The library alone in a folder of its own: the plug-in makes its default
 # collection there and fills.

@@ -19,6 +19,7 @@
 #include "support/paths.h"
 #include "tests/model/model_port.h"
 #include "tests/scenarios/harness.h"
+#include "tests/scenarios/image_seeds.h"
 #include "ui/control_ids.h"
 #include "ui/editor_state.h"
 #include "ui/port.h"
@@ -259,6 +260,29 @@ inline void choicesDuringTheFileDialogAreIgnored(Harness& h) {
   EXPECT_EQ(d.state->currentTable, web);
 }
 
+// An image whose header points past its bytes, or with endless chunks, is
+// refused before the codec sees it: a message, and no table.
+inline void craftedImagesAddNoTable(Harness& h) {
+  ColourDialog d(h);
+  const std::vector<uint8_t> offset = image_seeds::seed("palette_bmp/offset_past_the_end");
+  const std::vector<uint8_t> chunks = image_seeds::pngWithChunks(1001, 0);
+  for (const auto& [name, bytes] :
+       {std::pair{std::string("far.bmp"), offset}, std::pair{std::string("chunks.png"), chunks}}) {
+    const std::string path = h.folder() + PATH_SEP_STR + name;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    h.boxes().clear();
+    h.answerBox(ANSWER_OK);
+    d.load(path);
+    ASSERT_EQ(h.boxes().size(), 1u) << name;
+    EXPECT_NE(h.boxes()[0].text.find(path), std::string::npos) << h.boxes()[0].text;
+    EXPECT_EQ(d.comboItems(), (std::vector<std::string>{kWeb, kSeparator, kLoad})) << name;
+    EXPECT_EQ(d.tableCount(), 1) << name;
+  }
+}
+
 }  // namespace colour_scenarios
 
 // Every scenario, for SCENARIO_TEST.
@@ -270,6 +294,7 @@ inline void choicesDuringTheFileDialogAreIgnored(Harness& h) {
   X(cancelMakesTheLastLoadedTableCurrent) \
   X(cancelWithoutLoadedTables)            \
   X(sameFileTwiceAndShortFiles)           \
-  X(choicesDuringTheFileDialogAreIgnored)
+  X(choicesDuringTheFileDialogAreIgnored) \
+  X(craftedImagesAddNoTable)
 
 #endif

@@ -1,28 +1,45 @@
 // export: every pattern of a collection as an NxN PNG tile (enlarged K times
 // with --scale, for viewing) and as a GIMP pattern (.pat) of NxN pixels. The
-// pixels are the fill's own: the tile is one fill of an NxN area.
+// pixels are the fill's own: the tile is one fill of an NxN area. Each file
+// is written whole or not at all, and a link of that name in DIR is replaced,
+// never followed (tools/patterns/file_access.h).
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <vector>
 
 #include "patterns/pattern_record.h"
 #include "shell/fill.h"
 #include "support/file_io.h"
+#include "support/pstring.h"
 #include "tools/patterns/commands.h"
+#include "tools/patterns/file_access.h"
 #include "tools/patterns/gimp_pattern.h"
 #include "tools/patterns/png_write.h"
 #include "tools/patterns/tool_run.h"
+#include "ui/name_checks.h"
 
 namespace {
-// A file name from a pattern name: no folder separators, not "." or "..",
-// and unique among the files of this export.
+// A device name of Windows (CON, NUL.txt, ...): ui/name_checks.h, on a
+// PString of the name.
+bool isDevice(const std::string& base) {
+  uint8_t name[256];
+  setPString(name, base.substr(0, 255).c_str());
+  return isDeviceName(name);
+}
+
+// A file name from a pattern name that Linux and Windows both take: the
+// characters Windows refuses (and a trailing dot or space) become '_', and
+// it is unique among the files of this export.
 std::string fileBase(const std::string& name, std::set<std::string>& used) {
   std::string base = name;
   for (char& c : base)
-    if (c == '/' || c == 0) c = '_';
-  if (base.empty() || base == "." || base == "..") base = "_" + base;
+    if (static_cast<unsigned char>(c) < 0x20 || std::strchr("<>:\"/\\|?*", c)) c = '_';
+  if (!base.empty() && (base.back() == '.' || base.back() == ' ')) base.back() = '_';
+  if (base.empty() || base == "." || base == ".." || isDevice(base)) base = "_" + base;
   std::string unique = base;
   for (int k = 2; used.count(unique); ++k) unique = base + " (" + std::to_string(k) + ")";
   used.insert(unique);
@@ -40,12 +57,6 @@ std::vector<uint8_t> enlarged(const std::vector<uint8_t>& tile, int32_t n, int32
   return out;
 }
 
-bool writeFile(const std::string& path, const std::string& bytes) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && ok;
-}
 }  // namespace
 
 int exportCommand(const std::string& pluginDir, const std::string& collection,
@@ -57,9 +68,11 @@ int exportCommand(const std::string& pluginDir, const std::string& collection,
     return EXIT_FILE;
   }
   if (!isFolder(folder.c_str()) && mkdir(folder.c_str(), 0777) != 0) {
-    std::fprintf(stderr, "patchwerk: cannot make the folder %s\n", folder.c_str());
+    std::fprintf(stderr, "patchwerk: cannot make the folder %s: %s\n", folder.c_str(),
+                 std::strerror(errno));
     return EXIT_FILE;
   }
+  removeLeftovers(folder);
   std::set<std::string> used;
   for (int32_t i = 0; i < run.state->patternCount; ++i) {
     const PatternRecord& record = run.state->patterns[i];
@@ -73,7 +86,7 @@ int exportCommand(const std::string& pluginDir, const std::string& collection,
       std::fprintf(stderr, "patchwerk: cannot write %s.png\n", base.c_str());
       return EXIT_FILE;
     }
-    if (!writeFile(base + ".pat", gimpPatternBytes(name, tile.data(), n, n))) {
+    if (!replaceFile(base + ".pat", gimpPatternBytes(name, tile.data(), n, n))) {
       std::fprintf(stderr, "patchwerk: cannot write %s.pat\n", base.c_str());
       return EXIT_FILE;
     }

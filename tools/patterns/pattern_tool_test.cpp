@@ -1,8 +1,14 @@
 // The pattern tool's commands on temporary plug-in folders: export then
 // import gives the same cells for every size, the .pat layout byte for byte,
-// import by the nearest colour of a palette file, refused images, names.
+// import by the nearest colour of a palette file, refused images, names,
+// inputs that are no regular files, exports that replace rather than follow.
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +18,7 @@
 #include "tests/scenarios/collection_test_bytes.h"
 #include "tests/temp_folder.h"
 #include "tools/patterns/commands.h"
+#include "tools/patterns/file_access.h"
 #include "tools/patterns/gimp_pattern.h"
 #include "tools/patterns/png_write.h"
 #include "tools/patterns/text_encoding.h"
@@ -214,4 +221,76 @@ TEST(PatternTool, ImportCutsLongFileNamesTo31Characters) {
   // "_" sorts before the letters.
   EXPECT_EQ(patternName(back[0].name), std::string(29, 'L') + "_1");
   EXPECT_EQ(patternName(back[1].name), std::string(31, 'L'));
+}
+
+TEST(PatternTool, OnlyRegularFilesUpToTheLimitAreRead) {
+  TempFolder folder;
+  const std::string fifo = folder.file("C.png"), sparse = folder.file("gross.png"),
+                    zero = folder.file("null.png"), small = folder.file("klein.png");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A tile of 2 GiB that takes no room: its size alone refuses it.
+  const int fd = open(sparse.c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, off_t{2} << 30), 0);
+  close(fd);
+  ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+  ASSERT_TRUE(writeWholeFile(small, "abc"));
+  const struct {
+    std::string path;
+    bool reads;
+  } cases[] = {
+      {folder.file("fehlt.png"), false},
+      {fifo, false},
+      {"/dev/zero", false},
+      {zero, false},
+      {sparse, false},
+      {small, true},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(readFileBytes(c.path, bytes), c.reads) << c.path;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.reads ? "abc" : "") << c.path;
+  }
+  // import neither waits for a FIFO's writer nor reads /dev/zero for ever,
+  // as a tile or as the palette.
+  PluginFolder p;
+  p.write("Ziel", "");
+  const std::string before = p.bytes("Ziel");
+  EXPECT_EQ(importCommand(p.folder.path, "Ziel", {fifo}, nullptr), EXIT_FILE);
+  EXPECT_EQ(importCommand(p.folder.path, "Ziel", {"/dev/zero"}, nullptr), EXIT_FILE);
+  EXPECT_EQ(importCommand(p.folder.path, "Ziel", {small}, &fifo), EXIT_FILE);
+  EXPECT_EQ(p.bytes("Ziel"), before);
+}
+
+TEST(PatternTool, ExportReplacesALinkInTheFolderAndLeavesNoTemporaryFile) {
+  PluginFolder p;
+  p.write("Quelle", webRecord("Eins", 2, scattered));
+  const std::string out = p.folder.file("aus"), elsewhere = p.folder.file("fremd");
+  ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
+  ASSERT_TRUE(writeWholeFile(elsewhere, "nicht anfassen"));
+  ASSERT_EQ(symlink(elsewhere.c_str(), (out + "/Eins.png").c_str()), 0);
+  // What a killed export left (a process that has ended), and one of a
+  // running process, which stays.
+  const std::string dead = out + "/Eins.pat.999999999-1.tmp";
+  const std::string live = out + "/Eins.pat." + std::to_string(getppid()) + "-1.tmp";
+  ASSERT_TRUE(writeWholeFile(dead, "halb"));
+  ASSERT_TRUE(writeWholeFile(live, "halb"));
+  ASSERT_EQ(exportCommand(p.folder.path, "Quelle", out, 1), EXIT_DONE);
+  std::string kept;
+  ASSERT_TRUE(readWholeFile(elsewhere, kept));
+  EXPECT_EQ(kept, "nicht anfassen");
+  struct stat facts {};
+  ASSERT_EQ(lstat((out + "/Eins.png").c_str(), &facts), 0);
+  EXPECT_TRUE(S_ISREG(facts.st_mode));
+  EXPECT_NE(access(dead.c_str(), F_OK), 0);
+  EXPECT_EQ(access(live.c_str(), F_OK), 0);
+  // Nothing else is left beside the two files.
+  std::vector<std::string> left;
+  DIR* dir = opendir(out.c_str());
+  ASSERT_NE(dir, nullptr);
+  while (const dirent* entry = readdir(dir))
+    if (entry->d_name[0] != '.') left.push_back(entry->d_name);
+  closedir(dir);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"Eins.pat", live.substr(out.size() + 1), "Eins.png"}));
 }

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string>
 
-// rgb: width x height pixels, rows top first. false when the file could not
-// be written completely (a partial file is removed).
+// rgb: width x height pixels, rows top first. The bytes of the PNG file.
+std::string pngBytes(const uint8_t* rgb, int32_t width, int32_t height);
+// The file, through a temporary one that replaces it (file_access.h): false
+// when it could not be written completely, and `path` is as it was.
 bool writePng(const std::string& path, const uint8_t* rgb, int32_t width, int32_t height);
 
 #endif

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,13 +39,40 @@ std::string ToolRun::shownPath() const {
   return collectionsFolder() + "/" + utf8FromCp1252(fileName);
 }
 
+namespace {
+void addName(const char* fileName, void* context) {
+  char name[256];
+  collectionDisplayName(fileName, name, sizeof name);
+  static_cast<std::vector<std::string>*>(context)->push_back(utf8FromCp1252(name));
+}
+
+// "there is no collection ..." with a few of those there are.
+std::string noCollection(const ToolRun& run, const std::string& name, const std::string& shown) {
+  const std::vector<std::string> names = collectionNames(run);
+  constexpr size_t kShown = 5;
+  std::string some;
+  for (size_t i = 0; i < names.size() && i < kShown; ++i)
+    some += (i ? ", \"" : "\"") + names[i] + "\"";
+  if (names.size() > kShown) some += " and " + std::to_string(names.size() - kShown) + " more";
+  return "there is no collection \"" + name + "\" (no file " + shown + "; there are " +
+         (names.empty() ? std::string("none") : some) + ")";
+}
+}  // namespace
+
+std::vector<std::string> collectionNames(const ToolRun& run) {
+  std::vector<std::string> names;
+  scanStoredCollections(run.state->collectionsFolder, addName, &names);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 bool openCollection(ToolRun& run, const std::string& name, std::string& error) {
   EditorState& state = *run.state;
   char fileName[sizeof(CollectionEntry::fileName)];
   const std::string shown =
       run.collectionsFolder() + "/" + name + utf8FromCp1252(loadText(STR_COLLECTION_EXTENSION));
   if (!collectionFileName(cp1252FromUtf8(name).c_str(), fileName, sizeof fileName)) {
-    error = "there is no collection \"" + name + "\" (no file " + shown + ")";
+    error = noCollection(run, name, shown);
     return false;
   }
   run.fileName = fileName;
@@ -54,7 +82,7 @@ bool openCollection(ToolRun& run, const std::string& name, std::string& error) {
       break;
     case STORE_NOT_FOUND:
     case STORE_BAD_NAME:
-      error = "there is no collection \"" + name + "\" (no file " + shown + ")";
+      error = noCollection(run, name, shown);
       return false;
     case STORE_OUT_OF_MEMORY:
       error = "out of memory reading " + shown;
@@ -73,9 +101,10 @@ bool openCollection(ToolRun& run, const std::string& name, std::string& error) {
   return true;
 }
 
-bool addToCollection(ToolRun& run, PatternRecord* records, int32_t count, std::string& error) {
+bool addToCollection(ToolRun& run, PatternRecord* records, int32_t count, std::string& error,
+                     bool create) {
   switch (appendToCollection(run.state->collectionsFolder, run.fileName.c_str(), records, count,
-                             false)) {
+                             create)) {
     case STORE_OK:
       return true;
     case STORE_BUSY:

@@ -32,7 +32,11 @@ std::string defaultPluginDir();
 bool openCollection(ToolRun& run, const std::string& name, std::string& error);
 // Adds records to the collection opened, under the lock, as pasted patterns
 // are named; their names become the stored ones.
-bool addToCollection(ToolRun& run, PatternRecord* records, int32_t count, std::string& error);
+// With create, a collection that is not there is made of just these records.
+bool addToCollection(ToolRun& run, PatternRecord* records, int32_t count, std::string& error,
+                     bool create = false);
+// The collections of the folder (names in UTF-8, without ".col"), sorted.
+std::vector<std::string> collectionNames(const ToolRun& run);
 
 // As much as the plug-in reads of a colour-table file: no tile or palette
 // is near it.

@@ -1,0 +1,16 @@
+#ifndef PATCHWERK_TOOLS_PATTERNS_BUILT_CHECK_H
+#define PATCHWERK_TOOLS_PATTERNS_BUILT_CHECK_H
+// Whether the tool is older than its sources, for the launcher: it names the
+// stamp of the tool's last build (PATCHWERK_BUILT_STAMP, written when that
+// build began) and the source folders and files (PATCHWERK_SOURCES, separated
+// by ':') in the environment. A tool that finds an entry newer than the
+// stamp ends at once with kExitStale, before it has read or written
+// anything; the launcher then builds it and runs it again. One walk of the
+// tree in this process costs far less than a process that walks it, so the
+// launcher's native commands cost little more than the tool alone. Without
+// the two variables nothing is checked.
+constexpr int kExitStale = 75;
+
+bool builtBeforeItsSources();
+
+#endif
