@@ -298,7 +298,8 @@ bool parseOptions(const std::vector<std::string>& given, HostOptions& o, std::st
   if (o.command == HostCommand::Help) return true;
   if (o.dialog.size != 0 && !o.dialog.mix && !o.dialog.gradient) {
     error = "--size " + std::to_string(o.dialog.size) +
-            " sets the size of what --mix or --gradient makes (--generate always makes 2x2); --resize " +
+            " sets the size of what --mix or --gradient makes (--generate always makes 2x2); "
+            "--resize " +
             std::to_string(o.dialog.size) + " resizes the selected pattern";
     return false;
   }
