@@ -28,6 +28,7 @@ MAY_USE = {
     "plugin": CORE + ["support/win32", "shell/win32", "dialog"],
     "host": CORE + ["support/win32"],
     "tools": CORE,
+    "gimp": CORE + ["tools"],
 }
 
 EXCEPTIONS = set()
