@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The launcher's fixed cost per run on a built tree, with farm-bench (whole
-# processes, median of several runs): `./patchwerk run` of a 64x48 image
+# The launcher's fixed cost per run on a built tree (whole processes timed by
+# hyperfine, interleaved, medians): `./patchwerk run` of a 64x48 image
 # with --accept, against patchwerk-host.exe alone doing the same on the same
 # kept display and Wine server, which is the run's own work. The difference
 # is what the launcher adds: set-up check, build check, installing, the slot.
@@ -10,7 +10,7 @@
 # Prints
 #   launcher-seconds=X host-seconds=Y     medians of whole runs
 #   launcher-fixed-seconds=X-Y            the goal is 0.3 or less
-#   launcher/host=R                       farm-bench's paired ratio (median)
+#   launcher/host=R                       the ratio of the medians
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 runs=10
@@ -25,7 +25,8 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-command -v farm-bench >/dev/null || fail "farm-bench is not on PATH"
+command -v hyperfine >/dev/null || fail "hyperfine is missing (scripts/setup.sh test installs it)"
+. "$here/bench/interleaved.sh"
 
 work=$(mktemp -d /tmp/patchwerk-launcher-cost-XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -40,18 +41,16 @@ env -u DISPLAY "${launcher[@]}" >"$work/first.log" 2>&1 || {
 slot=${PATCHWERK_KEEP_DIR:-$here/build/wine}/slot-0
 display=$(cat "$slot/display") || fail "no kept display in $slot"
 windows() { local p=$1; echo "Z:${p//\//\\}"; }
-host="env DISPLAY=$display WINEPREFIX=$slot/prefix $here/scripts/wine-run \
-$here/build/windows/patchwerk-host.exe --plugin '$(windows "$work/plug/Patchwerk.qpf")' \
-run '$(windows "$work/in.png")' '$(windows "$work/host-out.png")' --accept"
+command_script "$work/host.sh" env DISPLAY="$display" WINEPREFIX="$slot/prefix" \
+  "$here/scripts/wine-run" "$here/build/windows/patchwerk-host.exe" \
+  --plugin "$(windows "$work/plug/Patchwerk.qpf")" run "$(windows "$work/in.png")" \
+  "$(windows "$work/host-out.png")" --accept
+command_script "$work/launcher.sh" env -u DISPLAY "${launcher[@]}"
 
-env -u DISPLAY farm-bench -n "$runs" --timeout 300 --vs "$host" -- "${launcher[@]}" >"$work/bench.log" 2>&1 ||
-  { cat "$work/bench.log" >&2; fail "farm-bench failed"; }
-grep -q "^A exit 0 ($runs of $runs)" "$work/bench.log" && grep -q "^B exit 0 ($runs of $runs)" "$work/bench.log" ||
-  { cat "$work/bench.log" >&2; fail "a timed run failed"; }
-# "A wall s  MIN MEDIAN MAX", and "A/B wall  MIN MEDIAN MAX".
-a=$(awk '$1 == "A" && $2 == "wall" { print $5 }' "$work/bench.log")
-b=$(awk '$1 == "B" && $2 == "wall" { print $5 }' "$work/bench.log")
-ratio=$(awk '$1 == "A/B" && $2 == "wall" { print $4 }' "$work/bench.log")
-echo "launcher-seconds=$a host-seconds=$b (medians of $runs whole runs)"
+medians=$(interleaved_medians "$runs" "$work" launcher "$work/launcher.sh" host "$work/host.sh") ||
+  fail "a timed run failed"
+a=$(awk '$1 == "launcher" { print $2 }' <<<"$medians")
+b=$(awk '$1 == "host" { print $2 }' <<<"$medians")
+echo "launcher-seconds=$a host-seconds=$b (medians of $runs whole runs, interleaved)"
 echo "launcher-fixed-seconds=$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.3f\n", a - b }')"
-echo "launcher/host=$ratio"
+echo "launcher/host=$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f\n", a / b }')"

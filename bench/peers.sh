@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # The user's whole command against libvips and ImageMagick doing the same:
 # read a photo-like PNG, fill the whole image or a small area with the same
-# 5x5 tile, write a PNG at the same compression level (6, no row filters:
-# what GDI+ writes). The three outputs are compared pixel for pixel.
+# 5x5 tile, write a PNG. The three outputs are compared pixel for pixel.
+# The encoders' settings differ, so every file's size is printed beside the
+# times: patchwerk's own encoder chooses its level and row filters (None or
+# Up); libvips writes level 6 without filters (what GDI+ wrote before);
+# ImageMagick writes level 6 with its own choice of filters (it takes no
+# order to leave them out).
 #
 #   bench/peers.sh [--tiny] [--sizes "WxH ..."] [--runs N]
 #
-#   --sizes   the images (default "4000x3000 8000x8000")
-#   --runs N  best of N for each program (default 3)
-#   --tiny    one 64x48 image, one run: proves that it works
+#   --sizes   the images (default "256x256 1000x1000 4000x3000 8000x8000")
+#   --runs N  rounds; each runs the three programs once, in turn, and the
+#             medians are compared (default 5)
+#   --tiny    one 64x48 image, one round: proves that it works
 #
 # patchwerk: ./patchwerk --plugin-dir DIR run IN OUT --accept [--area T,L,B,R],
 #            as a user types it, on a plug-in folder whose remembered
@@ -17,14 +22,14 @@
 #            photo, written as the PNG); the intermediate in /dev/shm
 # imagemagick: convert IN ( -size WxH tile:TILE ) -composite PNG24:OUT
 # Prints the fixed cost of a run (fixed-seconds), then per case (the whole
-# image, and a 256x256 area at 1000,1000):
+# image, and an area of up to 256x256 at up to 1000,1000, inside the image):
 #   e2e case=WxH-whole patchwerk/vips=X patchwerk/imagemagick=Y
 #   memory case=WxH-whole host-peak/image=Z   (the host's peak working set
 #                                              against one copy of the image)
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-sizes="4000x3000 8000x8000"
-runs=3
+sizes="256x256 1000x1000 4000x3000 8000x8000"
+runs=5
 tiny=0
 convert=/usr/bin/convert  # Debian's ImageMagick (/usr/local/bin may hold a stand-in)
 fail() {
@@ -41,7 +46,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 [[ $runs =~ ^[1-9][0-9]*$ ]] || fail "--runs needs a count"
-bash "$here/scripts/setup.sh" test >/dev/null || fail "cannot install libvips and ImageMagick"
+bash "$here/scripts/setup.sh" test >/dev/null || fail "cannot install libvips, ImageMagick, hyperfine"
 [ -x "$convert" ] || fail "ImageMagick is missing: $convert (scripts/setup.sh installs it)"
 command -v vips >/dev/null || fail "libvips is missing: vips (scripts/setup.sh test installs it)"
 
@@ -51,6 +56,7 @@ scratch=$work
 trap 'rm -rf "$work" "$scratch"' EXIT
 build=""
 . "$here/bench/host_lib.sh"
+. "$here/bench/interleaved.sh"
 # The launcher runs as a user runs it: with its own display when there is none.
 display_wrap=()
 make_plugin_folder
@@ -73,22 +79,6 @@ make_photo() {  # path width height
   local status=$?
   rm -f "$v"*.v
   return $status
-}
-
-seconds_of() {
-  local begin end
-  begin=$(date +%s%N)
-  "$@" >"$work/last.log" 2>&1 || { cat "$work/last.log" >&2; return 1; }
-  end=$(date +%s%N)
-  awk -v b="$begin" -v e="$end" 'BEGIN { printf "%.3f\n", (e - b) / 1e9 }'
-}
-best_of() {  # command...: the best time of $runs
-  local times=() t r
-  for ((r = 1; r <= runs; r++)); do
-    t=$(seconds_of "$@") || return 1
-    times+=("$t")
-  done
-  printf '%s\n' "${times[@]}" | best
 }
 
 # The three programs, each filling rows top..top+h-1, columns left..left+w-1.
@@ -119,7 +109,18 @@ mkdir "$work/magick" && cat >"$work/magick/policy.xml" <<'EOF'
 EOF
 run_imagemagick() {
   MAGICK_CONFIGURE_PATH="$work/magick" "$convert" "$1" \( -size "$6x$5" "tile:$work/tile.png" \) -geometry "+$4+$3" -composite \
-    -define png:compression-level=6 -define png:compression-filter=0 "PNG24:$2"
+    -define png:compression-level=6 "PNG24:$2"
+}
+
+# A script that runs one of the programs above with these arguments.
+program_script() {  # file, function, arguments...
+  local file=$1
+  shift
+  { declare -p here work scratch plug tile_size convert
+    declare -f run_patchwerk run_vips run_imagemagick
+    printf '%q ' "$@"
+    echo
+  } >"$file"
 }
 
 # Pixel for pixel, through libvips: ImageMagick's compare would need room for
@@ -136,17 +137,18 @@ same_pixels() {  # a b
 python3 "$here/bench/make_inputs.py" image "$work/warm.png" 16 16 &&
   run_patchwerk "$work/warm.png" "$work/warm_out.png" 0 0 16 16 16 16 >"$work/warm.log" 2>&1 ||
   { cat "$work/warm.log" >&2; fail "the launcher could not fill an image"; }
-fixed=$(best_of run_patchwerk "$work/warm.png" "$work/warm_out.png" 0 0 16 16 16 16) ||
+program_script "$work/warm.sh" run_patchwerk "$work/warm.png" "$work/warm_out.png" 0 0 16 16 16 16
+fixed=$(interleaved_medians "$runs" "$work" fixed "$work/warm.sh") ||
   fail "the launcher could not fill an image"
-echo "fixed-seconds=$fixed (the whole command on a 16x16 image)"
+echo "fixed-seconds=${fixed#fixed } (the whole command on a 16x16 image, median of $runs)"
 
 for size in $sizes; do
   [[ $size =~ ^([0-9]+)x([0-9]+)$ ]] || fail "sizes are WxH, not $size"
   width=${BASH_REMATCH[1]} height=${BASH_REMATCH[2]}
   in="$work/photo-$size.png"
   make_photo "$in" "$width" "$height" || fail "cannot make the photo $size"
-  area_edge=256 area_at=1000
-  [ $tiny = 1 ] && area_edge=16 area_at=8
+  short=$((width < height ? width : height))
+  area_edge=$((short / 2 < 256 ? short / 2 : 256)) area_at=$((short / 4 < 1000 ? short / 4 : 1000))
   for kind in whole area; do
     if [ $kind = whole ]; then
       geometry=(0 0 "$height" "$width")
@@ -154,11 +156,15 @@ for size in $sizes; do
       geometry=($area_at $area_at $area_edge $area_edge)
     fi
     out="$work/$size-$kind"
-    p=$(best_of run_patchwerk "$in" "$out-patchwerk.png" "${geometry[@]}" "$width" "$height") ||
-      fail "patchwerk failed on $size $kind"
-    v=$(best_of run_vips "$in" "$out-vips.png" "${geometry[@]}") || fail "vips failed on $size $kind"
-    m=$(best_of run_imagemagick "$in" "$out-imagemagick.png" "${geometry[@]}") ||
-      fail "ImageMagick failed on $size $kind"
+    program_script "$work/p.sh" run_patchwerk "$in" "$out-patchwerk.png" "${geometry[@]}" \
+      "$width" "$height"
+    program_script "$work/v.sh" run_vips "$in" "$out-vips.png" "${geometry[@]}"
+    program_script "$work/m.sh" run_imagemagick "$in" "$out-imagemagick.png" "${geometry[@]}"
+    medians=$(interleaved_medians "$runs" "$work" p "$work/p.sh" v "$work/v.sh" m "$work/m.sh") ||
+      fail "a program failed on $size $kind"
+    p=$(awk '$1 == "p" { print $2 }' <<<"$medians")
+    v=$(awk '$1 == "v" { print $2 }' <<<"$medians")
+    m=$(awk '$1 == "m" { print $2 }' <<<"$medians")
     same_pixels "$out-patchwerk.png" "$out-vips.png"
     same_pixels "$out-patchwerk.png" "$out-imagemagick.png"
     echo "seconds case=$size-$kind patchwerk=$p vips=$v imagemagick=$m" \

@@ -19,8 +19,13 @@ endif()
 # What ./patchwerk show, export and import build (build/tool): the core and
 # the pattern tool, none of the tests, so that running needs no GoogleTest.
 option(PATCHWERK_TOOL_ONLY "Build only the core and the pattern tool" OFF)
-if(PATCHWERK_TOOL_ONLY)
+# What ./patchwerk gimp-install builds (build/gimp): that and the GIMP plug-in.
+option(PATCHWERK_GIMP_ONLY "Build only the core, the pattern tool and the GIMP plug-in" OFF)
+if(PATCHWERK_TOOL_ONLY OR PATCHWERK_GIMP_ONLY)
   add_subdirectory(tools/patterns)
+  if(PATCHWERK_GIMP_ONLY)
+    add_subdirectory(gimp)
+  endif()
   return()
 endif()
 
@@ -45,6 +50,8 @@ add_subdirectory(fuzz)
 
 # The native pattern tool that ./patchwerk show, export and import run.
 add_subdirectory(tools/patterns)
+# The GIMP plug-in and its tests in gimp-console.
+add_subdirectory(gimp)
 
 # The levels of ARCHITECTURE.md, checked from the includes.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)

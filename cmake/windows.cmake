@@ -66,6 +66,18 @@ if(TARGET Patchwerk AND TARGET patchwerk-host)
     SKIP_RETURN_CODE 77)
 endif()
 
+# The GIMP plug-in's fill against the host's (the plug-in is built by the
+# native configuration).
+set(PATCHWERK_NATIVE_GIMP_PLUGIN ${CMAKE_SOURCE_DIR}/build/native/gimp/patchwerk-gimp CACHE
+  FILEPATH "patchwerk-gimp of the native build")
+if(TARGET Patchwerk AND TARGET patchwerk-host)
+  add_test(NAME gimp_host_fill
+    COMMAND bash ${CMAKE_SOURCE_DIR}/gimp/gimp_host_test.sh ${PATCHWERK_NATIVE_GIMP_PLUGIN}
+      $<TARGET_FILE:patchwerk-host> $<TARGET_FILE:Patchwerk>)
+  set_tests_properties(gimp_host_fill PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE
+    SKIP_RETURN_CODE 77)
+endif()
+
 # End-to-end tests of the real dialog (they need the DLL and the host).
 add_subdirectory(tests/e2e)
 add_subdirectory(tests/soak)

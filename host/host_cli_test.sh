@@ -259,6 +259,32 @@ check "batch failing in pair 2: result -9" has err "(-9)"
 check "batch failing in pair 2: first output written" [ -s first.png ]
 check "batch failing in pair 2: second output not written" absent second.png
 
+# Ctrl+C (SIGINT, which Wine passes on as one) while the output is saved:
+# the save stops, the output stays as it was, no temporary file is left. The
+# image (a header of 16000 x 16000 RGBA, filled whole) takes long enough to
+# save that the signal comes while its temporary file is there.
+python3 - <<'EOF'
+import struct, zlib
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+open("large.png", "wb").write(b"\x89PNG\r\n\x1a\n" +
+    chunk(b"IHDR", struct.pack(">IIBBBBB", 16000, 16000, 8, 6, 0, 0, 0)) +
+    chunk(b"IDAT", zlib.compress(b"\0" * 64)) + chunk(b"IEND", b""))
+EOF
+mkdir saving && echo kept >saving/out.png
+(. "$here/scripts/wine-env.sh" && exec wine patchwerk-host.exe --plugin TestFill.qpf run large.png \
+  saving/out.png) >out 2>err &
+saver=$!
+while kill -0 $saver 2>/dev/null && ! compgen -G 'saving/out.png.*.tmp' >/dev/null; do :; done
+kill -INT $saver 2>/dev/null
+wait $saver
+rc=$?
+tr -d '\r' <err >err.n && mv err.n err
+check "Ctrl+C while saving: exit 3" status_is 3
+check "Ctrl+C while saving: says so" has err "cannot write saving/out.png: the save was stopped"
+check "Ctrl+C while saving: the output stays" [ "$(cat saving/out.png)" = kept ]
+check "Ctrl+C while saving: no temporary file stays" [ "$(ls saving)" = out.png ]
+
 #--- Areas the host refuses ----------------------------------------------------------
 # Outside the image, empty or inverted: the command line is refused, naming
 # the area as typed (and the image's size).
@@ -315,6 +341,47 @@ photo.png photo_out.bmp rgb(10,20,30)
 photo_grey.png photo_grey_out.png gray(10)
 photo_rgba.png photo_rgba_out.png rgba(10,20,30,1)
 EOF
+#--- The host's PNG codec against ImageMagick, libpng and GDI+ -----------------------
+# Each kind the host decodes itself, of odd shapes, one of them cut into
+# pieces that split rows: the filled copy must be ImageMagick's drawing,
+# libpng (pngfix) must find every chunk and the zlib stream whole, and
+# decoding through GDI+ (PATCHWERK_HOST_GDIPLUS_PNG) must give the same file.
+"$convert" photo.png -crop 37x1+100+100 +repage PNG24:row.png
+"$convert" photo.png -crop 1x29+100+100 +repage PNG24:column.png
+"$convert" photo_rgba.png -crop 53x29+7+7 +repage -depth 16 PNG64:rgba16.png
+"$convert" photo.png -crop 53x29+7+7 +repage -depth 16 PNG48:rgb16.png
+"$convert" photo_grey.png -crop 53x29+7+7 +repage -depth 16 -define png:color-type=0 grey16.png
+"$convert" -size 2500x2100 -seed 9 plasma:fractal -blur 0x1 PNG24:pieces.png
+while read -r in area fill; do
+  out=codec_$in
+  host --plugin TestFill.qpf --color 10,20,30 --area "$area" run "$in" "$out"
+  check "codec $in: exit 0" status_is 0
+  check "codec $in: libpng finds the file whole" pngfix -q "$out"
+  PATCHWERK_HOST_GDIPLUS_PNG=1 host --plugin TestFill.qpf --color 10,20,30 --area "$area" \
+    run "$in" "gdiplus_$out"
+  check "codec $in: decoded as GDI+ decodes it" same_bytes "gdiplus_$out" "$out"
+  PATCHWERK_HOST_GDIPLUS_PNG=1 host --plugin TestFill.qpf --color 10,20,30 --area "$area" \
+    run "$out" "again_$out"
+  check "codec $in: GDI+ reads what the host wrote" same_pixels "again_$out" "$out"
+  if [ "$fill" != - ]; then
+    IFS=, read -r t l b r <<<"$area"
+    "$convert" "$in" -fill "$fill" -draw "rectangle $l,$t $((r - 1)),$((b - 1))" "expected_$out"
+    check "codec $in: ImageMagick sees the fill and every other pixel" \
+      same_pixels "$out" "expected_$out"
+  fi
+done <<'EOF'
+g.png 1,2,5,9 gray(10)
+c.png 1,2,5,9 rgb(10,20,30)
+a.png 1,2,5,9 rgba(10,20,30,1)
+row.png 0,3,1,9 rgb(10,20,30)
+column.png 3,0,9,1 rgb(10,20,30)
+photo_rgba.png 17,9,950,1190 rgba(10,20,30,1)
+pieces.png 100,7,2000,2490 rgb(10,20,30)
+grey16.png 1,2,5,9 -
+rgb16.png 1,2,5,9 -
+rgba16.png 1,2,5,9 -
+EOF
+
 # IN equal to OUT: the output takes the input's place; no temporary file stays.
 mkdir same && cp photo.png same/photo.png
 host --plugin TestFill.qpf --color 10,20,30 --area 17,9,950,1190 run same/photo.png same/photo.png
@@ -373,7 +440,7 @@ check "huge image: no output" absent huge_out.png
 head -c 3000 photo.png >cut.png
 host --plugin TestFill.qpf run cut.png cut_out.png
 check "cut image: exit 3" status_is 3
-check "cut image: cannot be decoded" has err "cannot decode cut.png: not an image that GDI+ can read"
+check "cut image: cannot be decoded" has err "cannot decode cut.png: the file ends before its last row"
 
 #--- Files that cannot be read, plug-ins that cannot be loaded -----------------------
 host --plugin TestFill.qpf run c.png ok_out.png junk.png junk_out.png

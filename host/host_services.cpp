@@ -14,26 +14,6 @@ namespace {
 // The services have no context argument: they work on the state bound last.
 HostServiceState* active = nullptr;
 
-void drawProgress(HostServiceState& s, int32_t done, int32_t total) {
-  if (!s.progressBar) return;
-  int64_t percent = total > 0 ? static_cast<int64_t>(done) * 100 / total : 100;
-  if (percent < 0) percent = 0;
-  if (percent > 100) percent = 100;
-  const int width = 30;
-  int filled = static_cast<int>(percent * width / 100);
-  char line[width + 16];
-  int n = 0;
-  line[n++] = '\r';
-  line[n++] = '[';
-  for (int i = 0; i < width; ++i) line[n++] = i < filled ? '#' : '.';
-  n += std::snprintf(line + n, sizeof(line) - n, "] %3d%%", static_cast<int>(percent));
-  s.progressShown = done < total;
-  if (!s.progressShown) line[n++] = '\n';
-  // One write per report (stderr is unbuffered: fwrite would go byte by byte).
-  std::fflush(stderr);
-  _write(_fileno(stderr), line, static_cast<unsigned>(n));
-}
-
 uint8_t PATCHWERK_CALL serviceTestAbort() {
   HostServiceState& s = *active;
   ++s.testAbortCalls;
@@ -139,6 +119,26 @@ void scriptColorAnswers(const uint8_t (*colors)[3], int count) {
 }
 
 int scriptedAnswersLeft() { return scriptedCount.load() - scriptedTaken.load(); }
+
+void drawProgress(HostServiceState& s, int32_t done, int32_t total) {
+  if (!s.progressBar) return;
+  int64_t percent = total > 0 ? static_cast<int64_t>(done) * 100 / total : 100;
+  if (percent < 0) percent = 0;
+  if (percent > 100) percent = 100;
+  const int width = 30;
+  int filled = static_cast<int>(percent * width / 100);
+  char line[width + 16];
+  int n = 0;
+  line[n++] = '\r';
+  line[n++] = '[';
+  for (int i = 0; i < width; ++i) line[n++] = i < filled ? '#' : '.';
+  n += std::snprintf(line + n, sizeof(line) - n, "] %3d%%", static_cast<int>(percent));
+  s.progressShown = done < total;
+  if (!s.progressShown) line[n++] = '\n';
+  // One write per report (stderr is unbuffered: fwrite would go byte by byte).
+  std::fflush(stderr);
+  _write(_fileno(stderr), line, static_cast<unsigned>(n));
+}
 
 int16_t checkOutputArea(const Rect16& a, int32_t width, int32_t height) {
   if (a.bottom <= a.top || a.right <= a.left) return kAreaEmpty;

@@ -67,6 +67,9 @@ void bindHostServices(HostRecord& record, HostServiceState& state);
 void fillHostRecord(HostRecord& record, HostServiceState& state, const HostOptions& options,
                     Image* image, uint32_t parameterHandle, WindowInfo* windowInfo);
 
+// The progress bar on stderr, when state.progressBar says so.
+void drawProgress(HostServiceState& state, int32_t done, int32_t total);
+
 // One line into the trace file, if there is one; flushed at once.
 void traceLine(HostServiceState& state, const char* format, ...);
 

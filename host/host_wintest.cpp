@@ -527,11 +527,14 @@ TEST(HostImages, PlaneOverrideConverts) {
   std::string path = tempPath("override.png");
   ASSERT_TRUE(saveImage(path, colour, error)) << error;
   Image read;
+  const auto bytes = [&] {
+    return std::vector<uint8_t>(read.data(), read.data() + 2 * read.planes);
+  };
   ASSERT_TRUE(loadImage(path, 1, read, error)) << error;
   EXPECT_EQ(read.planes, 1);
-  EXPECT_EQ(read.pixels, (std::vector<uint8_t>{76, 18}));  // luminance, 0.299 R + 0.587 G + 0.114 B
+  EXPECT_EQ(bytes(), (std::vector<uint8_t>{76, 18}));  // luminance, 0.299 R + 0.587 G + 0.114 B
   ASSERT_TRUE(loadImage(path, 5, read, error)) << error;
-  EXPECT_EQ(read.pixels, (std::vector<uint8_t>{255, 0, 0, 255, 0, 10, 20, 30, 255, 0}));
+  EXPECT_EQ(bytes(), (std::vector<uint8_t>{255, 0, 0, 255, 0, 10, 20, 30, 255, 0}));
   DeleteFileW(widen(path).c_str());
 }
 

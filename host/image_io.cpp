@@ -12,6 +12,9 @@
 
 #include "colour/image_checks.h"
 #include "host/file_stream.h"
+#include "host/png_chunks.h"
+#include "host/png_decode.h"
+#include "host/png_encode.h"
 #include "host/win_text.h"
 #include "support/win32/scoped_handles.h"
 
@@ -215,17 +218,15 @@ std::string systemErrorText(DWORD code) {
 struct HeaderFacts {
   bool known = false;
   uint64_t width = 0, height = 0, bitsPerPixel = 0;
-  int32_t planes = 0;  // 0: only decoding tells
+  int32_t planes = 0;   // 0: only decoding tells
+  bool pngOwn = false;  // a PNG the host's own decoder may read
+  PngHeader png = {};
 };
 
 uint32_t littleEndian(const uint8_t* p, int bytes) {
   uint32_t v = 0;
   for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
   return v;
-}
-
-uint32_t bigEndian32(const uint8_t* p) {
-  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }
 
 bool readAt(HANDLE file, uint64_t at, uint8_t* bytes, DWORD count) {
@@ -248,13 +249,13 @@ uint64_t fileSize(HANDLE file) {
 // file that does not end in IEND (cut short: the decoder tells it).
 int32_t pngPlanes(HANDLE file, const uint8_t* h) {
   const uint8_t depth = h[24], type = h[25], interlace = h[28];
-  if (bigEndian32(h + 8) != 13 || h[26] != 0 || h[27] != 0 || interlace != 0 ||
+  if (pngNumber(h + 8) != 13 || h[26] != 0 || h[27] != 0 || interlace != 0 ||
       (depth != 8 && depth != 16))
     return 0;
   const int32_t planes = type == 0 ? 1 : type == 2 ? (depth == 8 ? 3 : 4) : type == 6 ? 4 : 0;
   if (planes == 0) return 0;
   uint8_t chunk[12];  // tRNS comes before the first IDAT
-  for (uint64_t at = 33;; at += 12 + uint64_t{bigEndian32(chunk)}) {
+  for (uint64_t at = 33;; at += 12 + uint64_t{pngNumber(chunk)}) {
     if (!readAt(file, at, chunk, 8) || std::memcmp(chunk + 4, "tRNS", 4) == 0) return 0;
     if (std::memcmp(chunk + 4, "IDAT", 4) == 0) break;
   }
@@ -271,9 +272,9 @@ bool pngChunksFit(HANDLE file) {
   PngChunkCount count;
   uint8_t chunk[8];
   const uint64_t size = fileSize(file);
-  for (uint64_t at = 8; at + 8 <= size; at += 12 + uint64_t{bigEndian32(chunk)}) {
+  for (uint64_t at = 8; at + 8 <= size; at += 12 + uint64_t{pngNumber(chunk)}) {
     if (!readAt(file, at, chunk, 8)) break;
-    if (!countPngChunk(count, bigEndian32(chunk), chunk + 4)) return false;
+    if (!countPngChunk(count, pngNumber(chunk), chunk + 4)) return false;
     if (std::memcmp(chunk + 4, "IEND", 4) == 0) break;
   }
   return true;
@@ -296,10 +297,10 @@ HeaderFacts headerFacts(HANDLE file) {
   DWORD got = 0;
   HeaderFacts facts;
   if (!ReadFile(file, h, sizeof h, &got, nullptr)) return facts;
-  static const uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (got >= 26 && std::memcmp(h, kPng, 8) == 0 && std::memcmp(h + 12, "IHDR", 4) == 0) {
-    facts = {true, bigEndian32(h + 16), bigEndian32(h + 20), uint64_t{h[24]} * 4};
+  if (got >= 26 && std::memcmp(h, kPngSignature, 8) == 0 && std::memcmp(h + 12, "IHDR", 4) == 0) {
+    facts = {true, pngNumber(h + 16), pngNumber(h + 20), uint64_t{h[24]} * 4};
     facts.planes = pngPlanes(file, h);
+    facts.pngOwn = got >= 33 && pngDecodable(h, facts.png);
   } else if (got >= 26 && h[0] == 'B' && h[1] == 'M') {
     if (littleEndian(h + 14, 4) == 12) {
       facts = {true, littleEndian(h + 18, 2), littleEndian(h + 20, 2), littleEndian(h + 24, 2)};
@@ -382,12 +383,15 @@ bool newBitmapResolution(REAL& x, REAL& y) {
 }  // namespace
 
 // The decoded file and the stream it was read from; an image that borrows
-// its pixels keeps it locked.
+// its pixels keeps it locked. Or a block of the host's own that holds the
+// pixels (rows padded to 4 bytes, as GDI+ keeps them, so that a bitmap can
+// be laid over them): straight from the allocator, so it may pass 2 GiB.
 struct DecodedBitmap {
   GpBitmap* bitmap = nullptr;
   IStream* stream = nullptr;
   BitmapData data = {};
   bool locked = false;
+  void* own = nullptr;
   void unlock() {
     if (locked) GdipBitmapUnlockBits(bitmap, &data);
     locked = false;
@@ -396,6 +400,7 @@ struct DecodedBitmap {
     unlock();
     if (bitmap) GdipDisposeImage(bitmap);
     if (stream) stream->Release();
+    if (own) VirtualFree(own, 0, MEM_RELEASE);
   }
 };
 
@@ -502,33 +507,65 @@ bool loadDecoded(const std::string& path, DecodedBitmap& decoded, int32_t planes
   });
 }
 
-// An image whose pixels the caller overwrites before it reads them: none are
-// decoded. 3 and 4 planes live in a new GDI+ bitmap of the format they are
-// saved in, borrowed as a decoded 24- or 32-bit file's are.
-bool freshImage(int32_t w, int32_t h, int32_t planes, ::Image& image,
-                std::shared_ptr<DecodedBitmap>& fresh) {
+// An image in a block of the host's own, zero-filled; false when the
+// address space has no room for it.
+bool ownImage(int32_t w, int32_t h, int32_t planes, ::Image& image) {
   image.width = w;
   image.height = h;
   image.planes = planes;
-  if (planes == 3 || planes == 4) {
-    const PixelFormat format = planes == 3 ? PixelFormat24bppRGB : PixelFormat32bppARGB;
-    fresh.reset(new (std::nothrow) DecodedBitmap);
-    if (!fresh || GdipCreateBitmapFromScan0(w, h, 0, format, nullptr, &fresh->bitmap) != Ok)
-      return false;
-    GpRect rect = {0, 0, w, h};
-    fresh->locked = GdipBitmapLockBits(fresh->bitmap, &rect, ImageLockModeRead | ImageLockModeWrite,
-                                       format, &fresh->data) == Ok;
-    if (!fresh->locked || fresh->data.Stride <= 0) return false;
-    image.borrowed = static_cast<uint8_t*>(fresh->data.Scan0);
-    image.borrowedStride = fresh->data.Stride;
-    return true;
-  }
-  try {
-    image.pixels.resize(static_cast<size_t>(image.stride()) * static_cast<size_t>(h));
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  const uint64_t stride = (static_cast<uint64_t>(w) * planes + 3) / 4 * 4;
+  const uint64_t bytes = stride * static_cast<uint64_t>(h);
+  if (bytes > 0xFFFF0000u) return false;
+  std::shared_ptr<DecodedBitmap> block(new (std::nothrow) DecodedBitmap);
+  if (!block) return false;
+  block->own =
+      VirtualAlloc(nullptr, static_cast<SIZE_T>(bytes), MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  if (!block->own) return false;
+  image.borrowed = static_cast<uint8_t*>(block->own);
+  image.borrowedStride = static_cast<int32_t>(stride);
+  image.decoded = std::move(block);
   return true;
+}
+
+// The rows of a PNG of the kinds the host decodes itself, inflated into a
+// block of its own. NotMine leaves the image empty, for GDI+ to decode.
+PngDecodeOutcome loadOwnPng(const std::string& path, HANDLE file, const PngHeader& header,
+                            int32_t planes, ::Image& image, std::string& error) {
+  PngTarget target;
+  target.planes = planes;
+  bool room = true;
+  target.row = [&](int32_t y) -> uint8_t* {
+    if (!image.decoded) {
+      room = ownImage(static_cast<int32_t>(header.width), static_cast<int32_t>(header.height),
+                      planes ? planes : header.planes, image);
+      if (!room) return nullptr;
+    }
+    return image.row(y);
+  };
+  target.convert = [](const uint8_t* bgra, int32_t width, int32_t planes, uint8_t* out) {
+    rowToPlanes(bgra, 4, width, planes, out);
+  };
+  std::string why;
+  const PngDecodeOutcome outcome = decodePng(file, header, target, why);
+  switch (outcome) {
+    case PngDecodeOutcome::decoded:
+    case PngDecodeOutcome::notMine:
+      break;
+    case PngDecodeOutcome::damaged:
+      error = "cannot decode " + path + ": " + why;
+      break;
+    case PngDecodeOutcome::cutShort:
+      error = "cannot decode " + path + ": the file ends before its last row";
+      break;
+    case PngDecodeOutcome::outOfMemory:
+      error = "cannot read " + path + ": " + memoryText(header.width, header.height);
+      break;
+    case PngDecodeOutcome::readFailed:
+      error = "cannot read " + path + " (" + systemErrorText(GetLastError()) + ")";
+      break;
+  }
+  if (outcome != PngDecodeOutcome::decoded) image = ::Image();
+  return outcome;
 }
 
 }  // namespace
@@ -584,15 +621,24 @@ bool loadImage(const std::string& path, int32_t planes, ::Image& image, std::str
       int64_t{a->bottom} >= static_cast<int64_t>(header.height) &&
       int64_t{a->right} >= static_cast<int64_t>(header.width)) {
     CloseHandle(file);
-    std::shared_ptr<DecodedBitmap> fresh;
-    if (!freshImage(static_cast<int32_t>(header.width), static_cast<int32_t>(header.height),
-                    planes ? planes : header.planes, image, fresh)) {
+    if (!ownImage(static_cast<int32_t>(header.width), static_cast<int32_t>(header.height),
+                  planes ? planes : header.planes, image)) {
       image = ::Image();
       error = noMemory;
       return false;
     }
-    image.decoded = std::move(fresh);
     return true;
+  }
+  // PATCHWERK_HOST_GDIPLUS_PNG in the environment leaves every PNG to GDI+
+  // (the tests compare both decoders).
+  if (header.pngOwn && GetEnvironmentVariableA("PATCHWERK_HOST_GDIPLUS_PNG", nullptr, 0) == 0) {
+    const PngDecodeOutcome own = loadOwnPng(path, file, header.png, planes, image, error);
+    if (own != PngDecodeOutcome::notMine) {
+      CloseHandle(file);
+      return own == PngDecodeOutcome::decoded;
+    }
+    LARGE_INTEGER zero = {};
+    SetFilePointerEx(file, zero, nullptr, FILE_BEGIN);
   }
   std::shared_ptr<DecodedBitmap> decoded(new (std::nothrow) DecodedBitmap);
   if (decoded) decoded->stream = FileStream::open(file);
@@ -622,14 +668,85 @@ bool loadImage(const std::string& path, int32_t planes, ::Image& image, std::str
   return true;
 }
 
-bool saveImage(const std::string& path, ::Image& image, std::string& error) {
+namespace {
+
+// Where a failed save leaves its message; the output stays as it was.
+bool failedSave(const std::wstring& temp, std::string& error, const std::string& message) {
+  DeleteFileW(temp.c_str());
+  error = message;
+  return false;
+}
+
+bool replaceOutput(const std::wstring& temp, const std::wstring& target) {
+  return MoveFileExW(temp.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+// Encoded straight into a file of its own beside the output, which then
+// takes the output's place: a failure anywhere leaves the output as it was.
+HANDLE createOutput(const std::string& path, std::wstring& target, std::wstring& temp,
+                    std::string& error) {
+  target = longPath(path);
+  HANDLE file = createTempBeside(target, temp);
+  if (file == INVALID_HANDLE_VALUE)
+    error = "cannot write " + path + ": " + systemErrorText(GetLastError());
+  return file;
+}
+
+// The host's own encoder, from the buffer's rows as they are.
+bool savePng(const std::string& path, ::Image& image, std::shared_ptr<DecodedBitmap>& decoded,
+             const SaveProgress& progress, std::string& error) {
+  std::wstring target, temp;
+  HANDLE file = createOutput(path, target, temp, error);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  PngPixels pixels;
+  pixels.width = image.width;
+  pixels.height = image.height;
+  pixels.planes = image.planes;
+  pixels.data = image.data();
+  pixels.stride = static_cast<size_t>(image.stride());
+  PngEncodeSettings settings;
+  REAL x = 0, y = 0;  // GDI+'s resolution for a bitmap it makes
+  if (newBitmapResolution(x, y))
+    settings.pixelsPerMetre = static_cast<uint32_t>(x * 10000.0 / 254.0 + 0.5);
+  settings.progress = progress;
+  DWORD code = 0;
+  const PngEncodeOutcome outcome = encodePng(pixels, settings, [&](const uint8_t* b, size_t n) {
+    for (DWORD done = 0; n > 0; b += done, n -= done) {
+      const DWORD ask = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
+      if (!WriteFile(file, b, ask, &done, nullptr) || done == 0) {
+        code = GetLastError();
+        return false;
+      }
+    }
+    return true;
+  });
+  if (!CloseHandle(file) && code == 0 && outcome == PngEncodeOutcome::done) code = GetLastError();
+  const int32_t width = image.width, height = image.height;
+  image = ::Image();
+  decoded.reset();  // the input is closed before it can be replaced (IN may be OUT)
+  if (outcome == PngEncodeOutcome::stopped)
+    return failedSave(temp, error, "cannot write " + path + ": the save was stopped");
+  if (outcome == PngEncodeOutcome::outOfMemory)
+    return failedSave(temp, error, "cannot write " + path + ": " + memoryText(width, height));
+  if (outcome == PngEncodeOutcome::done && code == 0 && replaceOutput(temp, target)) return true;
+  if (code == 0) code = GetLastError();
+  return failedSave(temp, error, "cannot write " + path + ": " + systemErrorText(code));
+}
+
+}  // namespace
+
+bool saveImage(const std::string& path, ::Image& image, std::string& error,
+               const SaveProgress& progress) {
   CLSID clsid;
   bool isBmp = false;
   if (!encoderFor(path, clsid, isBmp, error)) return false;
   const std::string noMemory =
       "cannot write " + path + ": " + memoryText(image.width, image.height);
-  // A borrowed image goes back into its bitmap, which is the one to encode.
   std::shared_ptr<DecodedBitmap> decoded = std::move(image.decoded);
+  if (!isBmp) return savePng(path, image, decoded, progress, error);
+  // A borrowed image goes back into its bitmap, which is the one to encode;
+  // one in a block of the host's gets a bitmap laid over its rows.
   ScopedGdipBitmap made;
   GpBitmap* source = nullptr;
   if (decoded && decoded->locked) {
@@ -640,6 +757,18 @@ bool saveImage(const std::string& path, ::Image& image, std::string& error) {
     // The file gets the resolution of a new bitmap, as a converted image's does.
     REAL x = 0, y = 0;
     if (newBitmapResolution(x, y)) GdipBitmapSetResolution(source, x, y);
+  } else if (decoded && decoded->own && (image.planes == 3 || image.planes == 4)) {
+    swapRedAndBlue(image);
+    const PixelFormat format = image.planes == 3 ? PixelFormat24bppRGB : PixelFormat32bppARGB;
+    Status s = GdipCreateBitmapFromScan0(image.width, image.height, image.stride(), format,
+                                         image.data(), &made.bitmap);
+    if (s != Ok) {
+      made.bitmap = nullptr;
+      error = s == OutOfMemory ? noMemory : statusText("cannot make the output bitmap", s);
+      return false;
+    }
+    source = made.bitmap;
+    image = ::Image();
   } else {
     if (!bitmapFromImage(image, made, error)) {
       if (error.empty()) error = noMemory;
@@ -648,40 +777,24 @@ bool saveImage(const std::string& path, ::Image& image, std::string& error) {
     source = made.bitmap;
   }
 
-  // Encoded straight into a file of its own beside the output, which then
-  // takes the output's place: a failure anywhere leaves the output as it was.
-  const std::wstring target = longPath(path);
-  std::wstring temp;
-  HANDLE file = createTempBeside(target, temp);
-  if (file == INVALID_HANDLE_VALUE) {
-    error = "cannot write " + path + ": " + systemErrorText(GetLastError());
-    return false;
-  }
+  std::wstring target, temp;
+  HANDLE file = createOutput(path, target, temp, error);
+  if (file == INVALID_HANDLE_VALUE) return false;
   FileStream* stream = FileStream::open(file);
-  if (!stream) {
-    DeleteFileW(temp.c_str());
-    error = noMemory;
-    return false;
-  }
+  if (!stream) return failedSave(temp, error, noMemory);
   Status s = GdipSaveImageToStream(source, stream, &clsid, nullptr);
   if (s == Ok && isBmp) mendBmpSize(stream);
   bool written = stream->close();
   DWORD code = stream->failedError();
   stream->Release();
-  // The input file is closed before it can be replaced (IN may be OUT).
-  decoded.reset();
   if (made.bitmap) GdipDisposeImage(made.bitmap);
   made.bitmap = nullptr;
-  if (written && s == Ok &&
-      MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return true;
+  // The input file is closed before it can be replaced (IN may be OUT).
+  decoded.reset();
+  if (written && s == Ok && replaceOutput(temp, target)) return true;
   if (written && s == Ok) code = GetLastError();
-  DeleteFileW(temp.c_str());
   if (code != 0)
-    error = "cannot write " + path + ": " + systemErrorText(code);
-  else if (s == OutOfMemory)
-    error = noMemory;
-  else
-    error = statusText(("cannot encode " + path).c_str(), s);
-  return false;
+    return failedSave(temp, error, "cannot write " + path + ": " + systemErrorText(code));
+  if (s == OutOfMemory) return failedSave(temp, error, noMemory);
+  return failedSave(temp, error, statusText(("cannot encode " + path).c_str(), s));
 }

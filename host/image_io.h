@@ -1,8 +1,10 @@
 #ifndef PATCHWERK_HOST_IMAGE_IO_H
 #define PATCHWERK_HOST_IMAGE_IO_H
-// PNG and BMP files through the GDI+ flat API, as the interleaved image buffer
-// the host hands to the plug-in: `planes` bytes per pixel, rows of
-// width * planes bytes, top row first.
+// PNG and BMP files as the interleaved image buffer the host hands to the
+// plug-in: `planes` bytes per pixel, rows of width * planes bytes (and
+// padding), top row first. PNGs are written by the host's own encoder, and
+// read by its own decoder when they are grey, RGB or RGBA of 8 or 16 bits
+// without palette or transparency chunk; the rest goes through GDI+.
 //
 // Planes of a buffer: 1 grey; 2 grey, alpha; 3 red, green, blue; 4 red, green,
 // blue, alpha; planes beyond the fourth start at 0 and are not saved.
@@ -15,11 +17,13 @@
 // in error; on failure nothing is written and an output file that was there
 // stays as it was. Call startImageIo once first.
 //
-// An image read as 3 planes from a 24-bit file, or as 4 from a 32-bit ARGB
-// one, keeps its pixels where GDI+ decoded them (borrowed, in rows padded to
-// 4 bytes), so that no second copy is made; any other is converted into
-// `pixels`. Address the pixels through data(), row() and stride().
+// A loaded image keeps its pixels in a block of the loader's (borrowed): a
+// block of the host's own, rows padded to 4 bytes, or, for a 24- or 32-bit
+// file that GDI+ decoded, GDI+'s own bitmap, so that no second copy is made.
+// Only an image that GDI+ converts goes into `pixels`. Address the pixels
+// through data(), row() and stride().
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,10 +61,14 @@ bool startImageIo(std::string& error);
 bool loadImage(const std::string& path, int32_t planes, Image& image, std::string& error,
                const Rect16* overwritten = nullptr);
 
-// The encoder is chosen by the extension of path: ".png" or ".bmp". The file
-// is written beside path under a name of its own and then takes path's
-// place. A borrowed image is encoded from its own bitmap and spent: it is
-// empty afterwards.
-bool saveImage(const std::string& path, Image& image, std::string& error);
+// After each part of a PNG written: rows done of all. False stops the save.
+using SaveProgress = std::function<bool(int64_t done, int64_t total)>;
+
+// The encoder is chosen by the extension of path: ".png" (the host's own,
+// on every processor) or ".bmp" (GDI+'s). The file is written beside path
+// under a name of its own and then takes path's place. A borrowed image is
+// spent: it is empty afterwards.
+bool saveImage(const std::string& path, Image& image, std::string& error,
+               const SaveProgress& progress = SaveProgress());
 
 #endif

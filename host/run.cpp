@@ -26,6 +26,29 @@ void closeProgressLine(HostServiceState& services) {
   services.progressShown = false;
 }
 
+// Ctrl+C or Ctrl+Break while an output is saved stops the save: the output
+// stays as it was and the command ends with its message.
+volatile LONG saveStopAsked = 0;
+
+BOOL WINAPI askSaveStop(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  InterlockedExchange(&saveStopAsked, 1);
+  return TRUE;
+}
+
+bool saveWithProgress(HostSession& session, const std::string& path, Image& image,
+                      std::string& error) {
+  HostServiceState& s = session.services;
+  SetConsoleCtrlHandler(askSaveStop, TRUE);
+  const bool saved = saveImage(path, image, error, [&](int64_t done, int64_t total) {
+    drawProgress(s, static_cast<int32_t>(done), static_cast<int32_t>(total));
+    return saveStopAsked == 0;
+  });
+  SetConsoleCtrlHandler(askSaveStop, FALSE);
+  closeProgressLine(s);
+  return saved;
+}
+
 int failure(const std::string& message) {
   printError(message);
   return kExitFailure;
@@ -159,7 +182,7 @@ int runPair(HostSession& session, const HostOptions& options, const ImagePair& p
   session.services.image = nullptr;
   if (!driverError.empty()) return failure(driverError);
   if (result != 0) return reportResult(session, result, options.command == HostCommand::Run);
-  if (!saveImage(pair.output, image, error)) return failure(error);
+  if (!saveWithProgress(session, pair.output, image, error)) return failure(error);
   return kExitOk;
 }
 

@@ -30,6 +30,7 @@ MAY_USE = {
     "plugin": CORE + ["support/win32", "shell/win32", "dialog", "abi"],
     "host": CORE + ["support/win32", "abi"],
     "tools": CORE,
+    "gimp": CORE + ["tools"],
 }
 
 EXCEPTIONS = set()

@@ -3,9 +3,13 @@
 #
 #   scripts/setup.sh run    what ./patchwerk needs: building the plug-in and
 #                           the host, and running them under Wine and Xvfb
-#   scripts/setup.sh test   that and what ./test needs besides: the native
-#                           build, GoogleTest, benchmarks, fuzzing, ImageMagick,
-#                           libvips (bench/peers.sh), xclip (tests/xclip)
+#   scripts/setup.sh gimp   what ./patchwerk gimp-install needs: the native
+#                           build of the core and libgimp2.0-dev
+#   scripts/setup.sh test   what run needs and what ./test needs besides: the
+#                           native build, GoogleTest, benchmarks, fuzzing,
+#                           ImageMagick, libvips (bench/peers.sh), GIMP,
+#                           libgimp2.0-dev and xdotool (the GIMP plug-in's
+#                           tests), xclip (tests/xclip)
 #
 # Safe to run again at any time: one package query, and an install only of
 # what is missing. The Wine prefixes are made by their users (wine_env_ready
@@ -13,17 +17,22 @@
 set -euo pipefail
 
 # g++, libpng and stb_image build the native pattern tool (./patchwerk show,
-# export, import); zlib inflates .kpl palettes, natively and in the plug-in.
+# export, import); zlib inflates .kpl palettes, natively and in the plug-in,
+# and zlib for mingw serves the host's PNG codec.
 run_pkgs=(cmake ninja-build g++-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb xauth x11-utils
   g++ libpng-dev libstb-dev zlib1g-dev libz-mingw-w64-dev)
+gimp_pkgs=(cmake ninja-build g++ pkg-config libpng-dev libstb-dev libgimp2.0-dev)
+# libpng-tools (pngfix) checks the host's PNGs; hyperfine times the benchmarks.
 test_pkgs=(g++ googletest libgtest-dev libgmock-dev libbenchmark-dev imagemagick clang
-  libclang-rt-14-dev llvm python3 libvips-tools clang-format xclip)
+  libclang-rt-14-dev llvm python3 libvips-tools clang-format xclip libpng-tools hyperfine gimp xdotool
+  "${gimp_pkgs[@]}")
 
 case "${1:-test}" in
   run) need_pkgs=("${run_pkgs[@]}") ;;
+  gimp) need_pkgs=("${gimp_pkgs[@]}") ;;
   test) need_pkgs=("${run_pkgs[@]}" "${test_pkgs[@]}") ;;
   *)
-    echo "usage: scripts/setup.sh run|test" >&2
+    echo "usage: scripts/setup.sh run|gimp|test" >&2
     exit 2
     ;;
 esac

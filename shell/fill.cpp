@@ -108,6 +108,10 @@ void fillRows(const PatternRecord& pattern, int32_t n, int16_t planeCount, uint8
 }
 }  // namespace
 
+int32_t tilePhase(int32_t coordinate, int32_t areaStart, int32_t n, FillAnchor anchor) {
+  return phaseOf(anchor == FillAnchor::image ? coordinate : coordinate - areaStart, n);
+}
+
 FillStores chooseStores(int64_t bytes, int16_t planeCount) {
   return bytes >= kStreamingBytes && streams(FillStores::streaming, planeCount)
              ? FillStores::streaming
@@ -116,15 +120,17 @@ FillStores chooseStores(int64_t bytes, int16_t planeCount) {
 
 void fillStrip(const PatternRecord& pattern, int16_t planeCount, uint8_t* data, int32_t stride,
                int32_t rows, int32_t columns, FillStores stores) {
+  fillStripAt(pattern, planeCount, data, stride, rows, columns, 0, 0, stores);
+}
+
+void fillStripAt(const PatternRecord& pattern, int16_t planeCount, uint8_t* data, int32_t stride,
+                 int32_t rows, int32_t columns, int32_t rowPhase, int32_t columnPhase,
+                 FillStores stores) {
   const int32_t n = tileSize(pattern);
   StreamLines storage;
   const StreamLines* lines = prepareLines(pattern, n, planeCount, stores, storage);
-  fillRows(pattern, n, planeCount, data, stride, rows, columns, lines);
+  fillRows(pattern, n, planeCount, data, stride, rows, columns, lines, rowPhase, columnPhase);
   if (lines) finishStreaming();
-}
-
-int32_t tilePhase(int32_t coordinate, int32_t areaStart, int32_t n, FillAnchor anchor) {
-  return phaseOf(anchor == FillAnchor::image ? coordinate : coordinate - areaStart, n);
 }
 
 void closeFill(FillHost& host) {

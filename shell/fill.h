@@ -75,6 +75,13 @@ ResultCode fillPattern(FillHost& host, const PatternRecord* pattern, FillStores 
 // Writes `rows` x `columns` pixels of planeCount bytes at data.
 void fillStrip(const PatternRecord& pattern, int16_t planeCount, uint8_t* data, int32_t stride,
                int32_t rows, int32_t columns, FillStores stores = FillStores::ordinary);
+
+// fillStrip for a block whose first pixel shows the tile's cell of row
+// `rowPhase` and column `columnPhase` (taken mod n, so any value will do): a
+// host that writes an area in blocks of its own fills each block so.
+void fillStripAt(const PatternRecord& pattern, int16_t planeCount, uint8_t* data, int32_t stride,
+                 int32_t rows, int32_t columns, int32_t rowPhase, int32_t columnPhase,
+                 FillStores stores = FillStores::ordinary);
 inline int32_t toFixed(int32_t n) { return n * 65536; }
 
 #endif

@@ -295,6 +295,41 @@ TEST_P(FillStrip, LongRowsAtEveryAlignmentHoldTheirPeriod) {
   }
 }
 
+TEST_P(FillStrip, AnAreaWrittenInBlocksKeepsItsTileAtTheAnchor) {
+  // An area at (x0, y0) of the image, written in blocks of uneven sizes the
+  // way a host with its own tiles writes it; the image's origin may lie
+  // right of and below the area (a layer moved into negative coordinates).
+  const int32_t width = 23, height = 17, planes = 3;
+  struct Case {
+    FillAnchor anchor;
+    int32_t x0, y0;
+  } cases[] = {{FillAnchor::area, 5, 3}, {FillAnchor::image, 5, 3}, {FillAnchor::image, -13, -6}};
+  for (int32_t n : {3, 8}) {
+    const PatternRecord pattern = makePattern(n);
+    for (const Case& c : cases) {
+      SCOPED_TRACE("n " + std::to_string(n) + " at " + std::to_string(c.x0) + "," +
+                   std::to_string(c.y0));
+      const int32_t stride = width * planes;
+      std::vector<uint8_t> buffer(static_cast<size_t>(stride) * height, kUntouched);
+      const int32_t originX = c.anchor == FillAnchor::area ? c.x0 : 0;
+      const int32_t originY = c.anchor == FillAnchor::area ? c.y0 : 0;
+      for (int32_t top = 0; top < height; top += 7)
+        for (int32_t left = 0; left < width; left += 10) {
+          const int32_t rows = std::min(7, height - top), columns = std::min(10, width - left);
+          fillStripAt(pattern, planes, buffer.data() + top * stride + left * planes, stride, rows,
+                      columns, tilePhase(c.y0 + top, c.y0, n, c.anchor),
+                      tilePhase(c.x0 + left, c.x0, n, c.anchor), GetParam());
+        }
+      for (int32_t y = 0; y < height; ++y)
+        for (int32_t i = 0; i < stride; ++i)
+          ASSERT_EQ(buffer[static_cast<size_t>(y) * stride + i],
+                    expectedByte(pattern, mod(c.x0 + i / planes - originX, n),
+                                 mod(c.y0 + y - originY, n), i % planes))
+              << "row " << y << " byte " << i;
+    }
+  }
+}
+
 TEST(FillStores, LargeAreasOfUpToFourPlanesStreamWhereTheProcessorCan) {
 #if defined(__i386__) || defined(__x86_64__)
   EXPECT_TRUE(streamingStoresAvailable());  // SSE2: every processor these tests run on

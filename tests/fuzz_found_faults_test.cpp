@@ -70,3 +70,12 @@ TEST(FuzzFoundFaults, BmpHeightOfTheLeastInteger) {
                            static_cast<int32_t>(bytes.size()), image));
   EXPECT_EQ(image.rgb, nullptr);
 }
+
+// A BMP whose height is the most negative 32-bit value (a top-down file of
+// 2^31 rows): turning it positive overflowed.
+TEST(FuzzFoundFaults, BmpHeightOfTheMostNegativeValue) {
+  const std::string bytes = regression("palette_bmp", "height_of_int_min");
+  DecodedImage image{};
+  EXPECT_FALSE(decodeImage(reinterpret_cast<const uint8_t*>(bytes.data()),
+                           static_cast<int32_t>(bytes.size()), image));
+}

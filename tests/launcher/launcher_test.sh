@@ -6,6 +6,8 @@
 #  - the README's headline command gives docs/filled.png, pixel for pixel;
 #  - ten runs at once on one plug-in folder all finish, with the same image;
 #  - the kept display and Wine server end by themselves once idle;
+#  - gimp-install puts the GIMP plug-in where GIMP finds it, gimp-uninstall
+#    takes it away;
 #  - a Wine server, host or display killed during a run ends it with status 3.
 # Run by ./test (which builds build/windows first); every run has a time limit.
 set -uo pipefail
@@ -37,7 +39,7 @@ in_bare() {  # out, err, args...: runs ./patchwerk in the bare tree, 20 s at mos
 
 in_bare "$work/help" "$work/help.err" --help
 check "--help exits 0" [ $? = 0 ]
-for word in ./patchwerk --plugin-dir "$work/home/.local/share/patchwerk" run repeat about list \
+for word in ./patchwerk --plugin-dir "$work/home/.local/share/patchwerk" run repeat about list gimp-install gimp-uninstall \
   --version Examples; do
   check "--help names $word" contains "$work/help" "$word"
 done
@@ -297,6 +299,26 @@ if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
   zip=$work/clone/$(tail -n 1 "$work/package.out")
   check "it names the zip it made ($zip)" bash -c '[[ $1 == *-win32.zip ]] && [ -s "$1" ]' _ "$zip"
 fi
+
+# --- gimp-install, gimp-uninstall -----------------------------------------------------
+gimp_dir=$work/gimp-home
+gimp_launch() { GIMP2_DIRECTORY=$gimp_dir timeout 600 "$root/patchwerk" "$@" >"$work/out" 2>"$work/err"; }
+gimp_launch gimp-install
+check "gimp-install exits 0" [ $? = 0 ]
+check "gimp-install says where it installed" contains "$work/out" "$gimp_dir/plug-ins/patchwerk-gimp"
+check "the plug-in is installed, executable" [ -x "$gimp_dir/plug-ins/patchwerk-gimp" ]
+if command -v gimp-console >/dev/null; then
+  mkdir -p "$gimp_dir"/{brushes,gradients,patterns,palettes,fonts,tmp}
+  GIMP2_DIRECTORY=$gimp_dir timeout 300 gimp-console -i -d -f -b \
+    '(gimp-message (if (= 1 (car (gimp-procedural-db-proc-exists "plug-in-patchwerk-fill"))) "registered" "missing"))' \
+    -b '(gimp-quit 0)' </dev/null >"$work/out" 2>&1
+  check "GIMP finds plug-in-patchwerk-fill" contains "$work/out" "registered"
+fi
+gimp_launch gimp-uninstall
+check "gimp-uninstall exits 0" [ $? = 0 ]
+check "the plug-in is removed" [ ! -e "$gimp_dir/plug-ins/patchwerk-gimp" ]
+gimp_launch gimp-uninstall
+check "a second gimp-uninstall has nothing to remove" contains "$work/out" "nothing to remove"
 
 if [ $failed -gt 0 ]; then
   echo "launcher_test: $failed failed" >&2

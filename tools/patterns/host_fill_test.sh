@@ -34,21 +34,7 @@ cd "$work" || exit 1
 . "$here/host/cli_test_lib.sh"
 
 mkdir "Patchwerk -Sammlungen"
-python3 - <<'PY'
-import struct
-def web(k): return (255 - 51 * (k // 36), 255 - 51 * (k // 6 % 6), 255 - 51 * (k % 6))
-for n in range(2, 9):
-    data = struct.pack(">i", 2)
-    cells = b""
-    for x in range(8):
-        for y in range(8):
-            k = (x * 37 + y * 11 + n * 5) % 216
-            cells += struct.pack(">i", k) + struct.pack("<HHH", *web(k)) + b"\0\0"
-    name = "Kachel%d" % n
-    field = (bytes([len(name)]) + name.encode() + b"\0" * 32)[:32]
-    data += field + cells + b"\0" * 4 + struct.pack(">ii", n, n)
-    open("Patchwerk -Sammlungen/Kacheln%d.col" % n, "wb").write(data)
-PY
+python3 "$here/tests/tile_collections.py" "Patchwerk -Sammlungen"
 
 for n in 2 3 4 5 6 7 8; do
   "$tool" --plugin-dir . export Kacheln$n tiles >/dev/null

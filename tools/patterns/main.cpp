@@ -44,13 +44,6 @@ int usageError(const std::string& message) {
   return EXIT_USAGE;
 }
 
-std::string defaultPluginDir() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  if (data && *data) return std::string(data) + "/patchwerk";
-  const char* home = std::getenv("HOME");
-  return std::string(home ? home : ".") + "/.local/share/patchwerk";
-}
-
 bool parseScale(const std::string& text, int& scale) {
   if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos)
     return false;

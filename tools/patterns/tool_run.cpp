@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "model/collection_codec.h"
@@ -25,6 +26,13 @@ ToolRun::~ToolRun() { releaseEditorState(*state); }
 
 std::string ToolRun::collectionsFolder() const {
   return pluginDir + "/" + utf8FromCp1252(loadText(STR_COLLECTIONS_FOLDER));
+}
+
+std::string defaultPluginDir() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && *data) return std::string(data) + "/patchwerk";
+  const char* home = std::getenv("HOME");
+  return std::string(home ? home : ".") + "/.local/share/patchwerk";
 }
 
 std::string ToolRun::shownPath() const {

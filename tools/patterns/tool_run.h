@@ -23,6 +23,9 @@ struct ToolRun {
   std::string shownPath() const;          // of the collection opened
 };
 
+// ${XDG_DATA_HOME:-$HOME/.local/share}/patchwerk, the launcher's plug-in folder.
+std::string defaultPluginDir();
+
 // Reads collection `name` (UTF-8) into the state, sorted as the dialog shows
 // it; false with a message when there is no such collection or its file
 // cannot be read.

@@ -1,0 +1,328 @@
+#include "host/png_encode.h"
+
+#include <windows.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <vector>
+
+#include "host/png_chunks.h"
+
+namespace {
+
+// Level 1 with the Up filter gives smaller files than level 6 without
+// filters, at a fraction of the time. Where a piece shrinks to less than an
+// eighth (a fill, flat colour), level 6 finds the long matches as fast and
+// packs them much tighter. A small image gets the best there is.
+constexpr int kLevel = 1;
+constexpr int kDenseLevel = 6;
+constexpr size_t kDenseRatio = 8;
+constexpr int kSmallLevel = 9;
+constexpr uint64_t kSmallImage = uint64_t{1} << 20;
+constexpr size_t kWindow = 32768;
+constexpr int kMaxThreads = 16;
+
+struct Layout {
+  const PngPixels& pixels;
+  int32_t fileBytes;  // bytes per pixel in the file: 1, 3 or 4
+  size_t rowBytes;    // a file row without its filter byte
+  uint64_t lineBytes() const { return rowBytes + 1; }
+  uint64_t total() const { return lineBytes() * static_cast<uint64_t>(pixels.height); }
+};
+
+// Row y in the file's form: the buffer's own row, or one converted into tmp.
+const uint8_t* fileRow(const Layout& l, int32_t y, uint8_t* tmp) {
+  const PngPixels& p = l.pixels;
+  const uint8_t* in = p.data + static_cast<size_t>(y) * p.stride;
+  if (p.planes == l.fileBytes) return in;
+  uint8_t* out = tmp;
+  for (int32_t x = 0; x < p.width; ++x, in += p.planes, out += 4) {
+    const bool grey = p.planes == 2;
+    out[0] = in[0];
+    out[1] = grey ? in[0] : in[1];
+    out[2] = grey ? in[0] : in[2];
+    out[3] = grey ? in[1] : in[3];
+  }
+  return tmp;
+}
+
+// Filter byte and row y, through None or Up, whichever leaves the smaller
+// sum of magnitudes (ties: None, as a run of one value stays one run). The
+// choice depends on the pixels alone, so that a piece's dictionary, the end
+// of the piece before, is what that piece holds.
+struct RowFilter {
+  const Layout& l;
+  std::vector<uint8_t> line, cur, prev;
+  explicit RowFilter(const Layout& layout)
+      : l(layout), line(layout.lineBytes()), cur(layout.rowBytes), prev(layout.rowBytes) {}
+  static uint32_t magnitude(uint8_t b) { return b < 128 ? b : 256u - b; }
+  const uint8_t* filtered(int32_t y) {
+    const uint8_t* row = fileRow(l, y, cur.data());
+    uint8_t* out = line.data();
+    out[0] = 0;
+    if (y == 0) {
+      std::memcpy(out + 1, row, l.rowBytes);
+      return out;
+    }
+    const uint8_t* above = fileRow(l, y - 1, prev.data());
+    uint32_t none = 0, up = 0;
+    for (size_t i = 0; i < l.rowBytes; ++i) {
+      const uint8_t d = static_cast<uint8_t>(row[i] - above[i]);
+      out[1 + i] = d;
+      none += magnitude(row[i]);
+      up += magnitude(d);
+    }
+    if (none <= up)
+      std::memcpy(out + 1, row, l.rowBytes);
+    else
+      out[0] = 2;
+    return out;
+  }
+  // Calls take(bytes, count) for the filtered bytes [from, to) in order.
+  template <class Take>
+  void bytes(uint64_t from, uint64_t to, Take take) {
+    const uint64_t line = l.lineBytes();
+    for (uint64_t at = from; at < to;) {
+      const int32_t y = static_cast<int32_t>(at / line);
+      const uint64_t begin = at - static_cast<uint64_t>(y) * line;
+      const uint64_t end = std::min<uint64_t>(line, to - static_cast<uint64_t>(y) * line);
+      take(filtered(y) + begin, static_cast<size_t>(end - begin));
+      at += end - begin;
+    }
+  }
+};
+
+struct Piece {
+  uint64_t from = 0, to = 0;
+  std::unique_ptr<uint8_t[]> out;
+  size_t capacity = 0, size = 0;
+  uLong adler = 1;
+  bool ready = false;
+  bool failed = false;
+};
+
+// Deflates the filtered bytes of a piece into its buffer, raw, ending on a
+// sync flush or, for the last piece, on the final block.
+bool compressPiece(z_stream& z, RowFilter& filter, Piece& piece, bool last) {
+  if (deflateReset(&z) != Z_OK) return false;
+  const uint64_t dictFrom = piece.from > kWindow ? piece.from - kWindow : 0;
+  if (dictFrom < piece.from) {
+    std::vector<uint8_t> dict;
+    dict.reserve(static_cast<size_t>(piece.from - dictFrom));
+    filter.bytes(dictFrom, piece.from,
+                 [&](const uint8_t* b, size_t n) { dict.insert(dict.end(), b, b + n); });
+    if (deflateSetDictionary(&z, dict.data(), static_cast<uInt>(dict.size())) != Z_OK) return false;
+  }
+  const size_t bound =
+      deflateBound(&z, static_cast<uLong>(piece.to - piece.from)) + 16;  // and the sync flush
+  if (piece.capacity < bound) {
+    piece.out.reset(new (std::nothrow) uint8_t[bound]);
+    piece.capacity = piece.out ? bound : 0;
+    if (!piece.out) return false;
+  }
+  piece.size = 0;
+  piece.adler = adler32(0, nullptr, 0);
+  auto run = [&](const uint8_t* b, size_t n, int flush) {
+    z.next_in = const_cast<Bytef*>(b);
+    z.avail_in = static_cast<uInt>(n);
+    z.next_out = piece.out.get() + piece.size;
+    z.avail_out = static_cast<uInt>(piece.capacity - piece.size);
+    const int status = deflate(&z, flush);
+    piece.size = piece.capacity - z.avail_out;
+    // The bound holds all there is; a full buffer would mean it did not.
+    return (status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR) && z.avail_in == 0 &&
+           z.avail_out > 0;
+  };
+  bool ok = true;
+  filter.bytes(piece.from, piece.to, [&](const uint8_t* b, size_t n) {
+    piece.adler = adler32(piece.adler, b, static_cast<uInt>(n));
+    if (ok) ok = run(b, n, Z_NO_FLUSH);
+  });
+  return ok && run(nullptr, 0, last ? Z_FINISH : Z_SYNC_FLUSH);
+}
+
+// The pieces of one encoding, handed out in order and written in order; at
+// most `slots` of them are compressed and not yet written.
+struct Work {
+  std::mutex lock;
+  std::condition_variable changed;
+  std::vector<Piece> slots;
+  size_t pieces = 0, next = 0, written = 0;
+  bool stop = false;
+  const Layout* layout = nullptr;
+  int level = kLevel;
+
+  Piece& slot(size_t k) { return slots[k % slots.size()]; }
+  void pieceBounds(size_t k, Piece& p, size_t pieceBytes) const {
+    p.from = static_cast<uint64_t>(k) * pieceBytes;
+    p.to = std::min<uint64_t>(layout->total(), p.from + pieceBytes);
+  }
+};
+
+struct Deflater {
+  z_stream z = {};
+  bool started = false;
+  bool start(int level) {
+    if (!started) started = deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    return started;
+  }
+  ~Deflater() {
+    if (started) deflateEnd(&z);
+  }
+};
+
+void worker(Work& w, size_t pieceBytes) {
+  Deflater fast, dense;
+  const bool started = fast.start(w.level);
+  std::unique_ptr<RowFilter> filter;
+  try {
+    filter.reset(new RowFilter(*w.layout));
+  } catch (const std::bad_alloc&) {
+  }
+  for (;;) {
+    size_t k;
+    {
+      std::unique_lock<std::mutex> hold(w.lock);
+      w.changed.wait(hold, [&] {
+        return w.stop || w.next >= w.pieces || w.next < w.written + w.slots.size();
+      });
+      if (w.stop || w.next >= w.pieces) break;
+      k = w.next++;
+    }
+    Piece& piece = w.slot(k);
+    w.pieceBounds(k, piece, pieceBytes);
+    const bool last = k + 1 == w.pieces;
+    bool ok = started && filter && compressPiece(fast.z, *filter, piece, last);
+    if (ok && w.level == kLevel && piece.size * kDenseRatio < piece.to - piece.from)
+      ok = dense.start(kDenseLevel) && compressPiece(dense.z, *filter, piece, last);
+    {
+      std::lock_guard<std::mutex> hold(w.lock);
+      piece.failed = !ok;
+      piece.ready = true;
+    }
+    w.changed.notify_all();
+  }
+}
+
+void putChunkHead(uint8_t* p, uint32_t length, const char* type) {
+  putPngNumber(p, length);
+  std::memcpy(p + 4, type, 4);
+}
+
+bool writeChunk(const std::function<bool(const uint8_t*, size_t)>& write, const char* type,
+                const uint8_t* data, uint32_t length) {
+  uint8_t head[8], tail[4];
+  putChunkHead(head, length, type);
+  uLong crc = crc32(0, head + 4, 4);
+  if (length) crc = crc32(crc, data, length);  // a null buffer would restart it
+  putPngNumber(tail, static_cast<uint32_t>(crc));
+  return write(head, 8) && (length == 0 || write(data, length)) && write(tail, 4);
+}
+
+}  // namespace
+
+int pngEncodeThreads() {
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  const int n = static_cast<int>(info.dwNumberOfProcessors);
+  return n < 1 ? 1 : n > kMaxThreads ? kMaxThreads : n;
+}
+
+PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& settings,
+                           const std::function<bool(const uint8_t*, size_t)>& write) {
+  const int32_t fileBytes = pixels.planes == 1 ? 1 : pixels.planes == 3 ? 3 : 4;
+  const Layout layout = {pixels, fileBytes, static_cast<size_t>(pixels.width) * fileBytes};
+  const uint8_t type = fileBytes == 1   ? PNG_COLOUR_GREY
+                       : fileBytes == 3 ? PNG_COLOUR_RGB
+                                        : PNG_COLOUR_RGBA;
+
+  uint8_t header[13];
+  putPngNumber(header, static_cast<uint32_t>(pixels.width));
+  putPngNumber(header + 4, static_cast<uint32_t>(pixels.height));
+  const uint8_t rest[5] = {8, type, 0, 0, 0};
+  std::memcpy(header + 8, rest, 5);
+  if (!write(kPngSignature, 8) || !writeChunk(write, "IHDR", header, 13))
+    return PngEncodeOutcome::writeFailed;
+  if (settings.pixelsPerMetre) {
+    uint8_t phys[9];
+    putPngNumber(phys, settings.pixelsPerMetre);
+    putPngNumber(phys + 4, settings.pixelsPerMetre);
+    phys[8] = 1;  // metres
+    if (!writeChunk(write, "pHYs", phys, 9)) return PngEncodeOutcome::writeFailed;
+  }
+
+  const size_t pieceBytes = settings.pieceBytes ? settings.pieceBytes : 1;
+  Work w;
+  w.layout = &layout;
+  w.level = layout.total() <= kSmallImage ? kSmallLevel : kLevel;
+  w.pieces = static_cast<size_t>((layout.total() + pieceBytes - 1) / pieceBytes);
+  const int wanted = settings.threads > 0 ? settings.threads : pngEncodeThreads();
+  const size_t threads = std::min<size_t>(static_cast<size_t>(wanted), w.pieces);
+  std::vector<std::thread> team;
+  PngEncodeOutcome outcome = PngEncodeOutcome::done;
+  try {
+    w.slots.resize(threads + 2);
+    for (size_t t = 0; t < threads; ++t) team.emplace_back(worker, std::ref(w), pieceBytes);
+  } catch (const std::exception&) {
+    outcome = PngEncodeOutcome::outOfMemory;
+  }
+
+  // The zlib header: deflate with a 32 KiB window, the level's hint.
+  const uint8_t zlibHead[2] = {0x78, static_cast<uint8_t>(w.level == kSmallLevel ? 0xda : 0x01)};
+  uLong adler = adler32(0, nullptr, 0);
+  const uint64_t line = layout.lineBytes();
+  for (size_t k = 0; k < w.pieces && outcome == PngEncodeOutcome::done && !team.empty(); ++k) {
+    Piece* piece;
+    {
+      std::unique_lock<std::mutex> hold(w.lock);
+      w.changed.wait(hold, [&] { return w.slot(k).ready; });
+      piece = &w.slot(k);
+    }
+    if (piece->failed) {
+      outcome = PngEncodeOutcome::outOfMemory;
+      break;
+    }
+    adler = adler32_combine(adler, piece->adler, static_cast<z_off_t>(piece->to - piece->from));
+    const bool first = k == 0, last = k + 1 == w.pieces;
+    uint8_t trailer[4];
+    putPngNumber(trailer, static_cast<uint32_t>(adler));
+    const uint32_t length = static_cast<uint32_t>(piece->size + (first ? 2 : 0) + (last ? 4 : 0));
+    uint8_t head[8], tail[4];
+    putChunkHead(head, length, "IDAT");
+    uLong crc = crc32(0, head + 4, 4);
+    if (first) crc = crc32(crc, zlibHead, 2);
+    crc = crc32(crc, piece->out.get(), static_cast<uInt>(piece->size));
+    if (last) crc = crc32(crc, trailer, 4);
+    putPngNumber(tail, static_cast<uint32_t>(crc));
+    const bool ok = write(head, 8) && (!first || write(zlibHead, 2)) &&
+                    write(piece->out.get(), piece->size) && (!last || write(trailer, 4)) &&
+                    write(tail, 4);
+    const int64_t rows = static_cast<int64_t>(piece->to / line);  // rows whole in the file
+    {  // the slot is a worker's again from here on
+      std::lock_guard<std::mutex> hold(w.lock);
+      piece->ready = false;
+      w.written = k + 1;
+    }
+    w.changed.notify_all();
+    if (!ok) {
+      outcome = PngEncodeOutcome::writeFailed;
+      break;
+    }
+    if (settings.progress && !settings.progress(rows, pixels.height))
+      outcome = last ? outcome : PngEncodeOutcome::stopped;
+  }
+  {
+    std::lock_guard<std::mutex> hold(w.lock);
+    w.stop = true;
+  }
+  w.changed.notify_all();
+  for (std::thread& t : team) t.join();
+  if (outcome != PngEncodeOutcome::done) return outcome;
+  return writeChunk(write, "IEND", nullptr, 0) ? outcome : PngEncodeOutcome::writeFailed;
+}
