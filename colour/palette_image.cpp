@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "colour/bmp_rle.h"
+#include "colour/image_checks.h"
 #include "colour/image_decode.h"
 #include "colour/palette_readers.h"
 #include "support/memory.h"
@@ -44,9 +45,11 @@ int32_t distinctColors(const uint8_t* rgb, int32_t pixels, uint8_t* colors) {
 int32_t readImageColors(const uint8_t* bytes, int32_t size, uint8_t* colors) {
   DecodedImage image{};
   // Run-length coded BMPs by the one decoder of both builds, so that the
-  // dialog and the tool read the same colours from them.
-  const bool decoded =
-      isRleBmp(bytes, size) ? decodeRleBmp(bytes, size, image) : decodeImage(bytes, size, image);
+  // dialog and the tool read the same colours from them; held to the same
+  // header checks as every image a codec is given.
+  const bool decoded = isRleBmp(bytes, size)
+                           ? imageBytesFit(bytes, size) && decodeRleBmp(bytes, size, image)
+                           : decodeImage(bytes, size, image);
   if (!decoded) return 0;
   const int32_t count = distinctColors(image.rgb, image.width * image.rows, colors);
   freeDecodedImage(image);

@@ -4,7 +4,8 @@
 # selected by a Script-Fu script of this test) and by patchwerk-host.exe with
 # Patchwerk.qpf (--area, --accept), must give identical pixels, for every
 # size 2 to 8 at corners of every phase, for grey and RGBA images, an area
-# over several of GIMP's tiles, and a drawable without a selection. Needs a display for the host and gimp-console;
+# over several of GIMP's tiles, a drawable without a selection, and both
+# anchorings. Needs a display for the host and gimp-console;
 # exits 77 (skipped) without them.
 #
 #   gimp_host_test.sh GIMP_PLUGIN HOST_EXE PLUGIN
@@ -72,5 +73,20 @@ for c in "${cases[@]}"; do
   check "$name: the image was filled" bash -c "[ -s host-$name.raw ] && ! cmp -s host-$name.raw in-$name.raw"
   check "$name: GIMP's pixels are the host's" same "host-$name.raw" "gimp-$name.raw"
 done
+
+# With the image's origin as the anchor, which the plug-in's preferences
+# remember, the tile starts at the image's corner in GIMP as in the host.
+printf 'LastCollection: Kacheln3\nFillAnchor: image\n' >"$XDG_DATA_HOME/patchwerk/Patchwerk-Voreinstellungen"
+gimp_batch '(pw-fill-rect "rgb.png" "gimp-anchored.png" 5 4 23 17 "Kacheln3" "Kachel3")'
+check "gimp-console fills at the image's origin" batch_ok
+for how in image area; do
+  host --collection Kacheln3 --select Kachel3 --anchor $how --accept --area 4,5,21,28 \
+    run rgb.png "host-$how.png"
+  check "anchored at the $how: the host fills" status_is 0
+  raw "host-$how.png" rgb >"host-$how.raw"
+done
+raw gimp-anchored.png rgb >gimp-anchored.raw
+check "anchored at the image's origin: GIMP's pixels are the host's" same host-image.raw gimp-anchored.raw
+check "anchored at the image's origin: not the area's corner" bash -c '! cmp -s host-image.raw host-area.raw'
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -59,8 +59,13 @@ GimpPDBStatusType fill(gint32 image, gint32 drawable, const PatternSource& sourc
   PatternRecord pattern;
   if (!findPattern(source, values.collection, values.pattern, pattern, error))
     return GIMP_PDB_EXECUTION_ERROR;
+  // The tile starts where the plug-in's own fills start it: the anchoring
+  // that its preferences remember (the area's corner when they say nothing).
+  FillAnchor anchor = FillAnchor::area;
+  uint8_t last[256] = {};
+  readPreferences(source.pluginDir.c_str(), last, &anchor);
   gimp_image_undo_group_start(image);
-  const bool filled = fillDrawable(drawable, pattern, error);
+  const bool filled = fillDrawable(drawable, pattern, error, anchor);
   gimp_image_undo_group_end(image);
   return filled ? GIMP_PDB_SUCCESS : GIMP_PDB_EXECUTION_ERROR;
 }
