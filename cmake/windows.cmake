@@ -96,7 +96,7 @@ endif()
 # another code path (SSE2 chosen at run time).
 list(APPEND WIN_TEST_SOURCES ${CMAKE_SOURCE_DIR}/shell/fill_test.cpp)
 # The plug-in's resources linked into the tests too, so that they load the
-# dialogs, strings and images from their own module (moduleInstance).
+# dialogs, strings and images from their own module.
 add_executable(win_tests ${WIN_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/resources/patchwerk.rc)
 target_link_libraries(win_tests PRIVATE patchwerk_win32 patchwerk_model gtest gtest_main gmock
   gdiplus ${STATIC_RUNTIME})

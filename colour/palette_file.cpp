@@ -50,7 +50,7 @@ PaletteFile loadPaletteFile(const char* path, ColorTable* node) {
   freeBlock(bytes);
   // A raw .act holds what it holds, no colour too; every other format that
   // gave none was not of its format after all.
-  if (!loaded.format || (loaded.found == 0 && loaded.format->format != PaletteFormat::Act)) {
+  if (!loaded.format || (loaded.found == 0 && loaded.format->format != PaletteFormat::act)) {
     freeLoadedTable(table);
     loaded = PaletteFile{RESULT_FILE_ERROR, true, 0, nullptr, nullptr};
     return loaded;

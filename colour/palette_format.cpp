@@ -85,29 +85,29 @@ bool isAco(const uint8_t* bytes, int32_t size) {
 }  // namespace
 
 const PaletteFormatRow kPaletteFormats[] = {
-    {PaletteFormat::Act, "raw colour table", ".act", isActSize, PaletteMatch::Named, readActColors,
+    {PaletteFormat::act, "raw colour table", ".act", isActSize, PaletteMatch::named, readActColors,
      STR_COLOR_TABLE_FILE},
-    {PaletteFormat::Act, "raw colour table", ".act", isBinary, PaletteMatch::LastResort,
+    {PaletteFormat::act, "raw colour table", ".act", isBinary, PaletteMatch::lastResort,
      readActColors, 0},
-    {PaletteFormat::Gpl, "GIMP palette", ".gpl", isGpl, PaletteMatch::Signature, readGplColors,
+    {PaletteFormat::gpl, "GIMP palette", ".gpl", isGpl, PaletteMatch::signature, readGplColors,
      STR_FILTER_GPL},
-    {PaletteFormat::Riff, "RIFF palette", ".pal", isRiffPalette, PaletteMatch::Signature,
+    {PaletteFormat::riff, "RIFF palette", ".pal", isRiffPalette, PaletteMatch::signature,
      readRiffColors, STR_FILTER_PAL},
-    {PaletteFormat::Jasc, "JASC palette", ".pal", isJasc, PaletteMatch::Signature, readJascColors,
+    {PaletteFormat::jasc, "JASC palette", ".pal", isJasc, PaletteMatch::signature, readJascColors,
      0},
-    {PaletteFormat::RawRgb, "raw RGB palette", ".pal", isRawTriples, PaletteMatch::LastResort,
+    {PaletteFormat::rawRgb, "raw RGB palette", ".pal", isRawTriples, PaletteMatch::lastResort,
      readRawRgbColors, 0},
-    {PaletteFormat::Hex, "hex colour list", ".hex;.txt", looksLikeHexList, PaletteMatch::Signature,
+    {PaletteFormat::hex, "hex colour list", ".hex;.txt", looksLikeHexList, PaletteMatch::signature,
      readHexColors, STR_FILTER_HEX},
-    {PaletteFormat::PaintNet, "paint.net palette", ".txt", looksLikePaintNetList,
-     PaletteMatch::Named, readPaintNetColors, STR_FILTER_TXT},
-    {PaletteFormat::Ase, "swatch exchange file", ".ase", isAse, PaletteMatch::Signature,
+    {PaletteFormat::paintNet, "paint.net palette", ".txt", looksLikePaintNetList,
+     PaletteMatch::named, readPaintNetColors, STR_FILTER_TXT},
+    {PaletteFormat::ase, "swatch exchange file", ".ase", isAse, PaletteMatch::signature,
      readAseColors, STR_FILTER_ASE},
-    {PaletteFormat::Aco, "swatch file", ".aco", isAco, PaletteMatch::Named, readAcoColors,
+    {PaletteFormat::aco, "swatch file", ".aco", isAco, PaletteMatch::named, readAcoColors,
      STR_FILTER_ACO},
-    {PaletteFormat::Kpl, "Krita palette", ".kpl", looksLikeKpl, PaletteMatch::Signature,
+    {PaletteFormat::kpl, "Krita palette", ".kpl", looksLikeKpl, PaletteMatch::signature,
      readKplColors, STR_FILTER_KPL},
-    {PaletteFormat::Image, "palette image", ".png;.bmp", looksLikeImage, PaletteMatch::Signature,
+    {PaletteFormat::image, "palette image", ".png;.bmp", looksLikeImage, PaletteMatch::signature,
      readImageColors, STR_FILTER_IMAGE},
 };
 const int kPaletteFormatCount = sizeof kPaletteFormats / sizeof kPaletteFormats[0];
@@ -119,13 +119,13 @@ const PaletteFormatRow* choosePaletteFormat(const char* path, const uint8_t* byt
     return !row.content || row.content(bytes, size);
   };
   for (const PaletteFormatRow& row : kPaletteFormats)
-    if (row.match != PaletteMatch::LastResort && hasExtension(row, extension) && passes(row))
+    if (row.match != PaletteMatch::lastResort && hasExtension(row, extension) && passes(row))
       return &row;
   for (const PaletteFormatRow& row : kPaletteFormats)
-    if (row.match == PaletteMatch::Signature && row.content && row.content(bytes, size))
+    if (row.match == PaletteMatch::signature && row.content && row.content(bytes, size))
       return &row;
   for (const PaletteFormatRow& row : kPaletteFormats)
-    if (row.match == PaletteMatch::LastResort && hasExtension(row, extension) && passes(row))
+    if (row.match == PaletteMatch::lastResort && hasExtension(row, extension) && passes(row))
       return &row;
   return nullptr;
 }

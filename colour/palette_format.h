@@ -7,18 +7,18 @@
 #include <cstdint>
 
 enum class PaletteFormat {
-  None,
-  Act,
-  Gpl,
-  Jasc,
-  Riff,
-  RawRgb,
-  Hex,
-  PaintNet,
-  Ase,
-  Aco,
-  Kpl,
-  Image
+  none,
+  act,
+  gpl,
+  jasc,
+  riff,
+  rawRgb,
+  hex,
+  paintNet,
+  ase,
+  aco,
+  kpl,
+  image
 };
 
 using PaletteReader = int32_t (*)(const uint8_t* bytes, int32_t size, uint8_t* colors);
@@ -26,9 +26,9 @@ using PaletteContentTest = bool (*)(const uint8_t* bytes, int32_t size);
 
 // How a file is told to be of a row's format.
 enum class PaletteMatch {
-  Named,      // its extension, and the content test when there is one
-  Signature,  // that, or the content test alone, whatever the file is called
-  LastResort  // its extension and content, when no other row claims the file
+  named,      // its extension, and the content test when there is one
+  signature,  // that, or the content test alone, whatever the file is called
+  lastResort  // its extension and content, when no other row claims the file
 };
 
 struct PaletteFormatRow {

@@ -553,39 +553,39 @@ TEST(PaletteFormat, ChosenByExtensionThenByContentOrRefused) {
     std::string bytes;
     PaletteFormat format;
   } cases[] = {
-      {"C:\\Farben\\a.ACT", std::string(768, 'x'), PaletteFormat::Act},
-      {"a.act", "GIMP Palette\n", PaletteFormat::Gpl},
-      {"a.act", "#!/bin/sh\n", PaletteFormat::None},
-      {"a.act", "\x01\x02\x03", PaletteFormat::Act},
-      {"/x/a.gpl", "GIMP Palette", PaletteFormat::Gpl},
-      {"/x/a.gpl", "", PaletteFormat::None},
-      {"a.Pal", "RIFF....PAL ", PaletteFormat::Riff},
-      {"a.pal", "JASC-PAL", PaletteFormat::Jasc},
-      {"a.pal", "\x01\x02\x03\x04\x05\x06", PaletteFormat::RawRgb},
-      {"a.pal", "", PaletteFormat::None},
-      {"a.hex", "#a0b0c0", PaletteFormat::Hex},
-      {"a.TXT", "#a0b0c0\n#ffffff\n", PaletteFormat::Hex},
-      {"a.txt", "; paint.net\nFF102030\n", PaletteFormat::PaintNet},
-      {"a.txt", "", PaletteFormat::None},
-      {"a.ase", "ASEF", PaletteFormat::Ase},
-      {"a.aco", std::string("\0\1\0\0", 4), PaletteFormat::Aco},
-      {"a.kpl", zip, PaletteFormat::Kpl},
-      {"a.png", "\x89PNG\r\n\x1a\n", PaletteFormat::Image},
-      {"a.bmp", "BM", PaletteFormat::Image},
-      {"ohne", "GIMP Palette\n", PaletteFormat::Gpl},
-      {"a.farben", "JASC-PAL\n", PaletteFormat::Jasc},
-      {"a.b/ohne", std::string("RIFF\0\0\0\0PAL ", 12), PaletteFormat::Riff},
-      {"download.dat", "ASEF\0\1", PaletteFormat::Ase},
-      {"a.zip", zip, PaletteFormat::Kpl},
-      {"a.dat", "\x89PNG\r\n\x1a\n", PaletteFormat::Image},
-      {"a.dat", "\x01\x02\x03", PaletteFormat::None},
-      {"", "", PaletteFormat::None},
+      {"C:\\Farben\\a.ACT", std::string(768, 'x'), PaletteFormat::act},
+      {"a.act", "GIMP Palette\n", PaletteFormat::gpl},
+      {"a.act", "#!/bin/sh\n", PaletteFormat::none},
+      {"a.act", "\x01\x02\x03", PaletteFormat::act},
+      {"/x/a.gpl", "GIMP Palette", PaletteFormat::gpl},
+      {"/x/a.gpl", "", PaletteFormat::none},
+      {"a.Pal", "RIFF....PAL ", PaletteFormat::riff},
+      {"a.pal", "JASC-PAL", PaletteFormat::jasc},
+      {"a.pal", "\x01\x02\x03\x04\x05\x06", PaletteFormat::rawRgb},
+      {"a.pal", "", PaletteFormat::none},
+      {"a.hex", "#a0b0c0", PaletteFormat::hex},
+      {"a.TXT", "#a0b0c0\n#ffffff\n", PaletteFormat::hex},
+      {"a.txt", "; paint.net\nFF102030\n", PaletteFormat::paintNet},
+      {"a.txt", "", PaletteFormat::none},
+      {"a.ase", "ASEF", PaletteFormat::ase},
+      {"a.aco", std::string("\0\1\0\0", 4), PaletteFormat::aco},
+      {"a.kpl", zip, PaletteFormat::kpl},
+      {"a.png", "\x89PNG\r\n\x1a\n", PaletteFormat::image},
+      {"a.bmp", "BM", PaletteFormat::image},
+      {"ohne", "GIMP Palette\n", PaletteFormat::gpl},
+      {"a.farben", "JASC-PAL\n", PaletteFormat::jasc},
+      {"a.b/ohne", std::string("RIFF\0\0\0\0PAL ", 12), PaletteFormat::riff},
+      {"download.dat", "ASEF\0\1", PaletteFormat::ase},
+      {"a.zip", zip, PaletteFormat::kpl},
+      {"a.dat", "\x89PNG\r\n\x1a\n", PaletteFormat::image},
+      {"a.dat", "\x01\x02\x03", PaletteFormat::none},
+      {"", "", PaletteFormat::none},
   };
   for (const auto& k : cases) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(k.bytes.data());
     const PaletteFormatRow* row =
         choosePaletteFormat(k.path, bytes, static_cast<int32_t>(k.bytes.size()));
-    EXPECT_EQ(row ? row->format : PaletteFormat::None, k.format) << k.path << " " << k.bytes;
+    EXPECT_EQ(row ? row->format : PaletteFormat::none, k.format) << k.path << " " << k.bytes;
   }
 }
 

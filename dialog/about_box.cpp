@@ -2,7 +2,6 @@
 
 #include "dialog/callback_guard.h"
 #include "dialog/window_helpers.h"
-#include "shell/win32/plugin_blocks.h"
 #include "ui/control_ids.h"
 
 // DIALOG_ABOUT: the logo banner, a black fill up to the right edge, the texts
@@ -41,6 +40,6 @@ INT_PTR CALLBACK aboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 }  // namespace
 
-INT_PTR showAboutBox() {
-  return DialogBoxParamA(moduleInstance, "DIALOG_ABOUT", nullptr, aboutProc, 0);
+INT_PTR showAboutBox(HINSTANCE module) {
+  return DialogBoxParamA(module, "DIALOG_ABOUT", nullptr, aboutProc, 0);
 }

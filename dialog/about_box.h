@@ -3,6 +3,7 @@
 // DIALOG_ABOUT, shown modally for the host's about selector.
 #include <windows.h>
 
-INT_PTR showAboutBox();
+// module holds the template and its banner.
+INT_PTR showAboutBox(HINSTANCE module);
 
 #endif

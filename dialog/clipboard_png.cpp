@@ -10,6 +10,8 @@
 #include <cwchar>
 #include <vector>
 
+#include "support/win32/scoped_handles.h"
+
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
@@ -50,26 +52,23 @@ HGLOBAL exactCopy(IStream* stream) {
 }  // namespace
 
 HGLOBAL pngBlock(const uint8_t* rgb, int32_t width, int32_t height) {
-  GdiplusStartupInput input;
-  ULONG_PTR token = 0;
-  if (GdiplusStartup(&token, &input, nullptr) != Ok) return nullptr;
+  ScopedGdiplus gdiplus;
+  if (!gdiplus.started) return nullptr;
   HGLOBAL block = nullptr;
   const INT stride = (3 * width + 3) & ~3;
   std::vector<uint8_t> bgr(static_cast<size_t>(stride) * height);
   for (int32_t y = 0; y < height; ++y)
     for (int32_t x = 0; x < width; ++x)
       for (int c = 0; c < 3; ++c) bgr[y * stride + 3 * x + c] = rgb[3 * (y * width + x) + 2 - c];
-  GpBitmap* bitmap = nullptr;
+  ScopedGdipBitmap bitmap;
   IStream* stream = nullptr;
   CLSID png;
   if (pngEncoder(png) &&
-      GdipCreateBitmapFromScan0(width, height, stride, PixelFormat24bppRGB, bgr.data(), &bitmap) ==
-          Ok &&
+      GdipCreateBitmapFromScan0(width, height, stride, PixelFormat24bppRGB, bgr.data(),
+                                &bitmap.bitmap) == Ok &&
       CreateStreamOnHGlobal(nullptr, TRUE, &stream) == S_OK &&
-      GdipSaveImageToStream(bitmap, stream, &png, nullptr) == Ok)
+      GdipSaveImageToStream(bitmap.bitmap, stream, &png, nullptr) == Ok)
     block = exactCopy(stream);
   if (stream) stream->Release();
-  if (bitmap) GdipDisposeImage(bitmap);
-  GdiplusShutdown(token);
   return block;
 }

@@ -14,30 +14,16 @@
 #include "patterns/generate.h"
 #include "patterns/pattern_list.h"
 #include "shell/gradient_fill.h"
-#include "shell/win32/plugin_blocks.h"
 #include "ui/control_ids.h"
 #include "ui/editor_state.h"
 #include "ui/window_utils.h"
 
 namespace {
 
-ColorRequest colorRequest;  // reused for every call of the colour picker
-int sizePressed = 0;        // the size radio pressed last in this dialog run; 0 none
+int sizePressed = 0;  // the size radio pressed last in this dialog run; 0 none
 }  // namespace
 
-bool askHostColor(int16_t* rgb) {
-  colorRequest = ColorRequest{};
-  colorRequest.size = sizeof colorRequest;
-  colorRequest.red = rgb[0];
-  colorRequest.green = rgb[1];
-  colorRequest.blue = rgb[2];
-  HostRecord* host = runInstance ? runInstance->host : nullptr;
-  if (!host || !host->pickColor || host->pickColor(&colorRequest) != 0) return false;
-  rgb[0] = colorRequest.red;
-  rgb[1] = colorRequest.green;
-  rgb[2] = colorRequest.blue;
-  return true;
-}
+bool askHostColor(int16_t* rgb) { return runHost.pickColor && runHost.pickColor(rgb); }
 
 void forgetPressedSize() { sizePressed = 0; }
 

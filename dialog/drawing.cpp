@@ -5,6 +5,7 @@
 #include "dialog/win32_port.h"
 #include "patterns/pattern_record.h"
 #include "shell/win32/plugin_blocks.h"
+#include "support/win32/scoped_handles.h"
 #include "ui/control_ids.h"
 #include "ui/editor_state.h"
 #include "ui/window_utils.h"
@@ -18,38 +19,7 @@ namespace {
 HBITMAP patternBitmap;
 HBRUSH patternBrush;
 
-//--- GDI objects, released on every way out
-
-struct SolidBrush {
-  HBRUSH handle;
-  explicit SolidBrush(COLORREF colour) : handle(CreateSolidBrush(colour)) {}
-  ~SolidBrush() {
-    if (handle) DeleteObject(handle);
-  }
-  SolidBrush(const SolidBrush&) = delete;
-  SolidBrush& operator=(const SolidBrush&) = delete;
-};
-
-struct MemoryContext {
-  HDC handle;
-  explicit MemoryContext(HDC like) : handle(CreateCompatibleDC(like)) {}
-  ~MemoryContext() {
-    if (handle) DeleteDC(handle);
-  }
-  MemoryContext(const MemoryContext&) = delete;
-  MemoryContext& operator=(const MemoryContext&) = delete;
-};
-
-struct Selection {
-  HDC context;
-  HGDIOBJ previous;
-  Selection(HDC c, HGDIOBJ object) : context(c), previous(SelectObject(c, object)) {}
-  ~Selection() {
-    if (previous) SelectObject(context, previous);
-  }
-  Selection(const Selection&) = delete;
-  Selection& operator=(const Selection&) = delete;
-};
+//--- GDI state, put back on every way out
 
 // Background colour, mode and text colour of a context, put back at the end.
 struct SavedTextColours {
@@ -71,7 +41,7 @@ struct SavedTextColours {
 HBRUSH stockBrush(int which) { return static_cast<HBRUSH>(GetStockObject(which)); }
 
 void fillSolid(HDC context, const RECT& rect, COLORREF colour) {
-  SolidBrush brush(colour);
+  ScopedGdiObject<HBRUSH> brush(CreateSolidBrush(colour));
   if (brush.handle) FillRect(context, &rect, brush.handle);
 }
 
@@ -164,9 +134,9 @@ bool makePatternBrush(const DRAWITEMSTRUCT* item, EditorState& state, const Patt
   if (patternBitmap) DeleteObject(patternBitmap);
   patternBitmap = bitmap;
   {
-    MemoryContext memory(item->hDC);
+    ScopedMemoryContext memory(item->hDC);
     if (!memory.handle) return false;
-    Selection selected(memory.handle, patternBitmap);
+    ScopedSelection selected(memory.handle, patternBitmap);
     for (int h = 0; h < 8; h += n) {
       for (int v = 0; v < 8; v += n) {
         drawCells({h, v, h + n, v + n}, memory.handle, state, record, PIXEL_MODE);
@@ -265,9 +235,9 @@ void drawRgbSwatch(const DRAWITEMSTRUCT* item, const EditorState& state) {
 // A 1:1 copy of the image into the item rectangle, from its top-left corner.
 void drawImage(const DRAWITEMSTRUCT* item, HBITMAP image) {
   if (!image) return;
-  MemoryContext memory(item->hDC);
+  ScopedMemoryContext memory(item->hDC);
   if (!memory.handle) return;
-  Selection selected(memory.handle, image);
+  ScopedSelection selected(memory.handle, image);
   const RECT& r = item->rcItem;
   BitBlt(item->hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, memory.handle, 0, 0,
          SRCCOPY);

@@ -34,6 +34,7 @@
 #include "ui/window_utils.h"
 
 InstanceBlock* runInstance;
+DialogHost runHost;
 ParameterBlock* runParameters;
 
 namespace {
@@ -65,13 +66,13 @@ void releaseDialogImages(InstanceBlock* b) {
 
 HBITMAP loadImage(int id) {
   return static_cast<HBITMAP>(
-      LoadImageA(moduleInstance, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+      LoadImageA(runHost.module, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
 }
 
 // Not shared (no LR_SHARED), so that each run's cursors can be destroyed.
 HCURSOR loadCursor(int id) {
   return static_cast<HCURSOR>(
-      LoadImageA(moduleInstance, MAKEINTRESOURCEA(id), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
+      LoadImageA(runHost.module, MAKEINTRESOURCEA(id), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
 }
 
 void loadDialogImages(HWND, InstanceBlock* b) {
@@ -148,7 +149,7 @@ void layoutDialog(HWND window, EditorState& state) {
 
 BOOL onInitDialog(HWND window, InstanceBlock* instance) {
   runInstance = instance;
-  runParameters = parameterBlockOf(instance->host);
+  runParameters = runHost.parameters;
   EditorState& state = editorState;
   if (stateUsedBefore) {
     // Everything of the previous run goes, the clipboard and the loaded
@@ -177,8 +178,7 @@ BOOL onInitDialog(HWND window, InstanceBlock* instance) {
                 loadText(STR_COLLECTIONS_FOLDER));
   makeFolder(state.collectionsFolder);  // it may exist already
 
-  const uint8_t* color = instance->host->hostColor;
-  for (int i = 0; i < 3; ++i) state.targetColor[i] = color[i];
+  for (int i = 0; i < 3; ++i) state.targetColor[i] = runHost.color[i];
 
   chooseInitialCollection(port, state, state.lastCollectionName);
   loadSelectedPattern(port, state, true);
@@ -394,22 +394,20 @@ extern "C" INT_PTR CALLBACK MainDialogFilterProc(HWND window, UINT message, WPAR
 
 //--- launch ---------------------------------------------------------------------
 
-void runMainDialog(InstanceBlock* instance) {
+void runMainDialog(InstanceBlock* instance, const DialogHost& host) {
+  runHost = host;
   // Our own copy of the button class, without a class cursor, so that the
   // grid, the colour table and the swatches show the dialog's cursor. It
   // exists already from an earlier run: that failure is harmless.
   WNDCLASSA buttonClass;
   if (GetClassInfoA(nullptr, "button", &buttonClass)) {
-    buttonClass.hInstance = moduleInstance;
+    buttonClass.hInstance = host.module;
     buttonClass.hCursor = nullptr;
     // Without double clicks: a quick second click on a tool, the toggle or
     // "&G" is a click of its own, not a notification the dialog ignores.
     buttonClass.style &= ~(CS_GLOBALCLASS | CS_DBLCLKS);
     RegisterClassA(&buttonClass);
   }
-  HWND owner = nullptr;
-  if (instance->host && instance->host->windowInfo)
-    owner = *static_cast<HWND*>(instance->host->windowInfo);
-  DialogBoxParamA(moduleInstance, "DITHERPARAM", owner, MainDialogFilterProc,
+  DialogBoxParamA(host.module, "DITHERPARAM", host.owner, MainDialogFilterProc,
                   reinterpret_cast<LPARAM>(instance));
 }

@@ -4,8 +4,8 @@
 
 #include "collections/collection_list.h"
 #include "dialog/callback_guard.h"
+#include "dialog/main_dialog.h"
 #include "dialog/window_helpers.h"
-#include "shell/win32/plugin_blocks.h"
 #include "support/pstring.h"
 #include "support/string_table.h"
 #include "ui/control_ids.h"
@@ -114,7 +114,7 @@ bool askName(HWND window, EditorState& state, uint8_t* name, const char* templat
              DLGPROC procedure) {
   nameRequest.state = &state;
   copyPString(nameRequest.name, name);
-  const INT_PTR result = DialogBoxParamA(moduleInstance, templateName, window, procedure,
+  const INT_PTR result = DialogBoxParamA(runHost.module, templateName, window, procedure,
                                          reinterpret_cast<LPARAM>(&nameRequest));
   if (result != 1) return false;
   copyPString(name, nameRequest.name);

@@ -13,8 +13,8 @@
 
 #include "collections/collection_list.h"
 #include "dialog/about_box.h"
+#include "dialog/main_dialog.h"
 #include "dialog/name_dialogs.h"
-#include "shell/win32/plugin_blocks.h"
 #include "support/memory.h"
 #include "support/string_table.h"
 #include "ui/control_ids.h"
@@ -155,7 +155,7 @@ struct OwnerWindow {
 class NameDialogs : public ::testing::Test {
  protected:
   void SetUp() override {
-    moduleInstance = GetModuleHandleA(nullptr);  // win_tests carries the resources
+    runHost.module = GetModuleHandleA(nullptr);  // win_tests carries the resources
     addCollection("Sammlung.col");
     addCollection("a,b.col");  // a file name the dialog would refuse to make
   }
@@ -331,7 +331,7 @@ TEST_F(NameDialogs, LongNamesAreCutTo254Characters) {
 INT_PTR CALLBACK silentProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 TEST_F(NameDialogs, EditTextRoundTrip) {
-  HWND dialog = CreateDialogParamA(moduleInstance, "DIALOG_RENAME", nullptr, silentProc, 0);
+  HWND dialog = CreateDialogParamA(runHost.module, "DIALOG_RENAME", nullptr, silentProc, 0);
   ASSERT_NE(dialog, nullptr);
   Name name(std::string(255, 'z'));
   setEditText(dialog, IDC_NAME_EDIT, name.bytes);
@@ -376,7 +376,7 @@ TEST_F(NameDialogs, AboutBoxClosesOnlyWithOk) {
       PostMessageA(about, WM_CLOSE, 0, 0);
       PostMessageA(about, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
     });
-    result = showAboutBox();
+    result = showAboutBox(GetModuleHandleA(nullptr));
   }
   EXPECT_EQ(result, 1);  // 2 would mean that Escape or IDCANCEL had closed it
   ASSERT_NE(about, nullptr);

@@ -11,23 +11,9 @@
 #include "colour/image_decode.h"
 #include "dialog/clipboard_png.h"
 #include "dialog/win32_port.h"
+#include "support/win32/scoped_handles.h"
 
 namespace {
-
-// Open for the length of a scope; another program may hold the clipboard
-// for a moment, so the open is tried a few times.
-struct OpenedClipboard {
-  bool open = false;
-  explicit OpenedClipboard(HWND owner) {
-    for (int tries = 0; tries < 10 && !open; ++tries) {
-      open = OpenClipboard(owner) != 0;
-      if (!open) Sleep(10);
-    }
-  }
-  ~OpenedClipboard() {
-    if (open) CloseClipboard();
-  }
-};
 
 HGLOBAL globalCopy(const void* bytes, size_t size) {
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
@@ -64,14 +50,15 @@ bool dibToRgb(const BITMAPINFO* dib, const DibFacts& facts, uint8_t* rgb) {
   target.bmiHeader.biBitCount = 24;
   target.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP section = CreateDIBSection(memory, &target, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ScopedWindowContext screen(nullptr);
+  ScopedMemoryContext memory(screen.handle);
+  ScopedGdiObject<HBITMAP> section(
+      CreateDIBSection(memory.handle, &target, DIB_RGB_COLORS, &bits, nullptr, 0));
   bool done = false;
-  if (section && bits) {
-    HGDIOBJ old = SelectObject(memory, section);
+  if (section.handle && bits) {
+    ScopedSelection selected(memory.handle, section.handle);
     const auto* pixels = reinterpret_cast<const uint8_t*>(dib) + facts.pixelOffset;
-    done = SetDIBitsToDevice(memory, 0, 0, width, height, 0, 0, 0, height, pixels, dib,
+    done = SetDIBitsToDevice(memory.handle, 0, 0, width, height, 0, 0, 0, height, pixels, dib,
                              DIB_RGB_COLORS) != 0;
     GdiFlush();
     for (int32_t y = 0; done && y < height; ++y) {
@@ -83,11 +70,7 @@ bool dibToRgb(const BITMAPINFO* dib, const DibFacts& facts, uint8_t* rgb) {
         out[2] = row[3 * x];
       }
     }
-    SelectObject(memory, old);
   }
-  if (section) DeleteObject(section);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
   return done;
 }
 
@@ -125,7 +108,7 @@ bool Win32Port::putClipboardImage(const uint8_t* rgb, int32_t width, int32_t hei
   }
   GlobalUnlock(memory);
 
-  OpenedClipboard clipboard(dialog);
+  ScopedClipboard clipboard(dialog);
   if (!clipboard.open || !EmptyClipboard()) {
     GlobalFree(memory);
     return false;
@@ -197,7 +180,7 @@ bool Win32Port::clipboardImage(int32_t& width, int32_t& height, uint8_t* rgb, in
   const UINT png = RegisterClipboardFormatA("PNG");
   const bool dib = IsClipboardFormatAvailable(CF_DIB);
   if (!dib && !(png && IsClipboardFormatAvailable(png))) return false;
-  OpenedClipboard clipboard(dialog);
+  ScopedClipboard clipboard(dialog);
   if (!clipboard.open) return false;
   const bool found =
       dib ? readDib(width, height, rgb, capacity) : readPng(png, width, height, rgb, capacity);

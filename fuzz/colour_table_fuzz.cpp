@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   initEditorState(state);
   fillColorTableCombo(port);
   const PaletteFormatRow* row = choosePaletteFormat(path.c_str(), data, static_cast<int32_t>(size));
-  if (!row || row->format != PaletteFormat::Act) {
+  if (!row || row->format != PaletteFormat::act) {
     // Text of no format is refused with one message; a file of another
     // format is that format's target's matter: here it only has to load.
     port.boxAnswers.push_back(ANSWER_OK);

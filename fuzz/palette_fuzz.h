@@ -65,7 +65,7 @@ inline void fuzzPaletteReader(PaletteReader reader, const char* extension, const
   const int32_t rowFound = row ? row->read(data, n, viaRow.data()) : 0;
   if (row && row->read == reader) FUZZ_CHECK(rowFound == found);
   const int32_t rowCount = rowFound < kMaxLoadedColors ? rowFound : kMaxLoadedColors;
-  const bool added = row && (rowFound > 0 || row->format == PaletteFormat::Act);
+  const bool added = row && (rowFound > 0 || row->format == PaletteFormat::act);
   ModelPort port;
   EditorState state{};
   initEditorState(state);

@@ -19,8 +19,8 @@
 #include <cstdio>
 #include <string>
 
+#include "abi/host_record.h"
 #include "host/image_io.h"
-#include "shell/host_record.h"
 
 struct HostOptions;
 

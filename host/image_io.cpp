@@ -16,39 +16,12 @@
 #include "host/png_decode.h"
 #include "host/png_encode.h"
 #include "host/win_text.h"
+#include "support/win32/scoped_handles.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
 namespace {
-
-//--- GDI+ objects ------------------------------------------------------------
-
-struct BitmapHolder {
-  GpBitmap* bitmap = nullptr;
-  ~BitmapHolder() {
-    if (bitmap) GdipDisposeImage(bitmap);
-  }
-};
-
-// Locks the whole bitmap in `format`; unlocks on destruction.
-struct LockedBits {
-  GpBitmap* bitmap;
-  BitmapData data = {};
-  Status status;
-  bool locked;
-  LockedBits(GpBitmap* b, int32_t left, int32_t top, int32_t width, int32_t height, UINT mode,
-             PixelFormat format)
-      : bitmap(b) {
-    GpRect rect = {left, top, width, height};
-    status = GdipBitmapLockBits(bitmap, &rect, mode, format, &data);
-    locked = status == Ok;
-  }
-  ~LockedBits() {
-    if (locked) GdipBitmapUnlockBits(bitmap, &data);
-  }
-  uint8_t* row(int32_t y) const { return static_cast<uint8_t*>(data.Scan0) + y * data.Stride; }
-};
 
 std::string statusText(const char* what, Status status) {
   return std::string(what) + " (GDI+ status " + std::to_string(static_cast<int>(status)) + ")";
@@ -171,7 +144,7 @@ bool encoderFor(const std::string& path, CLSID& clsid, bool& isBmp, std::string&
 }
 
 // A bitmap in the file format of the buffer's planes, filled from it.
-bool bitmapFromImage(const ::Image& image, BitmapHolder& holder, std::string& error) {
+bool bitmapFromImage(const ::Image& image, ScopedGdipBitmap& holder, std::string& error) {
   int32_t planes = image.planes;
   PixelFormat format = planes == 1   ? PixelFormat8bppIndexed
                        : planes == 3 ? PixelFormat24bppRGB
@@ -195,7 +168,7 @@ bool bitmapFromImage(const ::Image& image, BitmapHolder& holder, std::string& er
       return false;
     }
   }
-  LockedBits bits(holder.bitmap, 0, 0, image.width, image.height, ImageLockModeWrite, format);
+  ScopedBitmapLock bits(holder.bitmap, 0, 0, image.width, image.height, ImageLockModeWrite, format);
   if (bits.status == OutOfMemory) return false;
   if (!bits.locked) {
     error = "cannot lock the output bitmap";
@@ -473,7 +446,7 @@ bool loadDecoded(const std::string& path, DecodedBitmap& decoded, int32_t planes
   auto eachBand = [&](auto rows) {
     for (int32_t y = 0; y < h; y += band) {
       int32_t count = band < h - y ? band : h - y;
-      LockedBits bits(decoded.bitmap, 0, y, w, count, ImageLockModeRead, format);
+      ScopedBitmapLock bits(decoded.bitmap, 0, y, w, count, ImageLockModeRead, format);
       if (!bits.locked) {
         error = bits.status == OutOfMemory
                     ? noMemory
@@ -487,7 +460,7 @@ bool loadDecoded(const std::string& path, DecodedBitmap& decoded, int32_t planes
   if (planes == 0) {
     bool transparent = false;
     if (facts.grey && bytesIn == 4) {
-      bool read = eachBand([&](int32_t, int32_t count, const LockedBits& bits) {
+      bool read = eachBand([&](int32_t, int32_t count, const ScopedBitmapLock& bits) {
         for (int32_t y = 0; y < count && !transparent; ++y) {
           const uint8_t* row = bits.row(y);
           for (int32_t x = 0; x < w; ++x)
@@ -527,7 +500,7 @@ bool loadDecoded(const std::string& path, DecodedBitmap& decoded, int32_t planes
     error = noMemory;
     return false;
   }
-  return eachBand([&](int32_t top, int32_t count, const LockedBits& bits) {
+  return eachBand([&](int32_t top, int32_t count, const ScopedBitmapLock& bits) {
     for (int32_t y = 0; y < count; ++y)
       rowToPlanes(bits.row(y), bytesIn, w, planes, image.row(top + y));
     return true;
@@ -575,23 +548,23 @@ PngDecodeOutcome loadOwnPng(const std::string& path, HANDLE file, const PngHeade
   std::string why;
   const PngDecodeOutcome outcome = decodePng(file, header, target, why);
   switch (outcome) {
-    case PngDecodeOutcome::Decoded:
-    case PngDecodeOutcome::NotMine:
+    case PngDecodeOutcome::decoded:
+    case PngDecodeOutcome::notMine:
       break;
-    case PngDecodeOutcome::Damaged:
+    case PngDecodeOutcome::damaged:
       error = "cannot decode " + path + ": " + why;
       break;
-    case PngDecodeOutcome::CutShort:
+    case PngDecodeOutcome::cutShort:
       error = "cannot decode " + path + ": the file ends before its last row";
       break;
-    case PngDecodeOutcome::OutOfMemory:
+    case PngDecodeOutcome::outOfMemory:
       error = "cannot read " + path + ": " + memoryText(header.width, header.height);
       break;
-    case PngDecodeOutcome::ReadFailed:
+    case PngDecodeOutcome::readFailed:
       error = "cannot read " + path + " (" + systemErrorText(GetLastError()) + ")";
       break;
   }
-  if (outcome != PngDecodeOutcome::Decoded) image = ::Image();
+  if (outcome != PngDecodeOutcome::decoded) image = ::Image();
   return outcome;
 }
 
@@ -660,9 +633,9 @@ bool loadImage(const std::string& path, int32_t planes, ::Image& image, std::str
   // (the tests compare both decoders).
   if (header.pngOwn && GetEnvironmentVariableA("PATCHWERK_HOST_GDIPLUS_PNG", nullptr, 0) == 0) {
     const PngDecodeOutcome own = loadOwnPng(path, file, header.png, planes, image, error);
-    if (own != PngDecodeOutcome::NotMine) {
+    if (own != PngDecodeOutcome::notMine) {
       CloseHandle(file);
-      return own == PngDecodeOutcome::Decoded;
+      return own == PngDecodeOutcome::decoded;
     }
     LARGE_INTEGER zero = {};
     SetFilePointerEx(file, zero, nullptr, FILE_BEGIN);
@@ -748,15 +721,15 @@ bool savePng(const std::string& path, ::Image& image, std::shared_ptr<DecodedBit
     }
     return true;
   });
-  if (!CloseHandle(file) && code == 0 && outcome == PngEncodeOutcome::Done) code = GetLastError();
+  if (!CloseHandle(file) && code == 0 && outcome == PngEncodeOutcome::done) code = GetLastError();
   const int32_t width = image.width, height = image.height;
   image = ::Image();
   decoded.reset();  // the input is closed before it can be replaced (IN may be OUT)
-  if (outcome == PngEncodeOutcome::Stopped)
+  if (outcome == PngEncodeOutcome::stopped)
     return failedSave(temp, error, "cannot write " + path + ": the save was stopped");
-  if (outcome == PngEncodeOutcome::OutOfMemory)
+  if (outcome == PngEncodeOutcome::outOfMemory)
     return failedSave(temp, error, "cannot write " + path + ": " + memoryText(width, height));
-  if (outcome == PngEncodeOutcome::Done && code == 0 && replaceOutput(temp, target)) return true;
+  if (outcome == PngEncodeOutcome::done && code == 0 && replaceOutput(temp, target)) return true;
   if (code == 0) code = GetLastError();
   return failedSave(temp, error, "cannot write " + path + ": " + systemErrorText(code));
 }
@@ -774,7 +747,7 @@ bool saveImage(const std::string& path, ::Image& image, std::string& error,
   if (!isBmp) return savePng(path, image, decoded, progress, error);
   // A borrowed image goes back into its bitmap, which is the one to encode;
   // one in a block of the host's gets a bitmap laid over its rows.
-  BitmapHolder made;
+  ScopedGdipBitmap made;
   GpBitmap* source = nullptr;
   if (decoded && decoded->locked) {
     swapRedAndBlue(image);

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "shell/host_record.h"
+#include "abi/host_record.h"
 
 struct PluginModule {
   HMODULE module = nullptr;

@@ -6,7 +6,7 @@
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
-enum PngColourType : uint8_t { kPngGrey = 0, kPngRgb = 2, kPngRgba = 6 };
+enum PngColourType : uint8_t { PNG_COLOUR_GREY = 0, PNG_COLOUR_RGB = 2, PNG_COLOUR_RGBA = 6 };
 
 inline uint32_t pngNumber(const uint8_t* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];

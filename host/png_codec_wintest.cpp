@@ -201,7 +201,7 @@ TEST(PngEncoder, OneStreamForEveryShape) {
                           file.insert(file.end(), b, b + n);
                           return true;
                         }),
-              PngEncodeOutcome::Done);
+              PngEncodeOutcome::done);
 
     // What the file should hold: grey, RGB, or RGBA (grey and alpha spread).
     const int32_t fileBytes = c.planes == 1 ? 1 : c.planes == 3 ? 3 : 4;
@@ -284,7 +284,7 @@ TEST(PngEncoder, ReportsProgressAndStops) {
     file.insert(file.end(), b, b + n);
     return true;
   };
-  ASSERT_EQ(encodePng(source, settings, write), PngEncodeOutcome::Done);
+  ASSERT_EQ(encodePng(source, settings, write), PngEncodeOutcome::done);
   ASSERT_EQ(done.size(), 31u);
   for (size_t k = 1; k < done.size(); ++k) EXPECT_GT(done[k], done[k - 1]);
   EXPECT_EQ(done.back(), h);
@@ -292,7 +292,7 @@ TEST(PngEncoder, ReportsProgressAndStops) {
   done.clear();
   file.clear();
   stopAt = 3;
-  EXPECT_EQ(encodePng(source, settings, write), PngEncodeOutcome::Stopped);
+  EXPECT_EQ(encodePng(source, settings, write), PngEncodeOutcome::stopped);
   EXPECT_EQ(done.size(), 3u);
   EXPECT_EQ(chunksOf(file).back().type, "IDAT");
 
@@ -333,23 +333,26 @@ TEST(PngDecoder, GivesWhatGdiplusGives) {
   std::string error;
   ASSERT_TRUE(startImageIo(error)) << error;
   const DecodeCase cases[] = {
-      {"grey 8", kPngGrey, 8, 33, 7, 0, nullptr},
-      {"RGB 8", kPngRgb, 8, 33, 7, 0, nullptr},
-      {"RGBA 8", kPngRgba, 8, 5, 7, 0, nullptr},
-      {"grey 16", kPngGrey, 16, 33, 7, 0, nullptr},
-      {"RGB 16", kPngRgb, 16, 33, 7, 0, nullptr},
-      {"RGBA 16", kPngRgba, 16, 5, 7, 0, nullptr},
-      {"one column", kPngRgb, 8, 1, 7, 0, nullptr},
-      {"one row", kPngRgba, 8, 33, 1, 0, nullptr},
-      {"RGB as 1 plane", kPngRgb, 8, 33, 7, 1, nullptr},
-      {"grey as 4 planes", kPngGrey, 8, 33, 7, 4, nullptr},
-      {"RGBA 16 as 5 planes", kPngRgba, 16, 5, 7, 5, nullptr},
-      {"RGB with a text chunk", kPngRgb, 8, 33, 7, 0, "tEXt"},
-      {"RGB with transparency, left to GDI+", kPngRgb, 8, 33, 7, 0, "tRNS"},
+      {"grey 8", PNG_COLOUR_GREY, 8, 33, 7, 0, nullptr},
+      {"RGB 8", PNG_COLOUR_RGB, 8, 33, 7, 0, nullptr},
+      {"RGBA 8", PNG_COLOUR_RGBA, 8, 5, 7, 0, nullptr},
+      {"grey 16", PNG_COLOUR_GREY, 16, 33, 7, 0, nullptr},
+      {"RGB 16", PNG_COLOUR_RGB, 16, 33, 7, 0, nullptr},
+      {"RGBA 16", PNG_COLOUR_RGBA, 16, 5, 7, 0, nullptr},
+      {"one column", PNG_COLOUR_RGB, 8, 1, 7, 0, nullptr},
+      {"one row", PNG_COLOUR_RGBA, 8, 33, 1, 0, nullptr},
+      {"RGB as 1 plane", PNG_COLOUR_RGB, 8, 33, 7, 1, nullptr},
+      {"grey as 4 planes", PNG_COLOUR_GREY, 8, 33, 7, 4, nullptr},
+      {"RGBA 16 as 5 planes", PNG_COLOUR_RGBA, 16, 5, 7, 5, nullptr},
+      {"RGB with a text chunk", PNG_COLOUR_RGB, 8, 33, 7, 0, "tEXt"},
+      {"RGB with transparency, left to GDI+", PNG_COLOUR_RGB, 8, 33, 7, 0, "tRNS"},
   };
   for (const DecodeCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const size_t bpp = (c.type == kPngGrey ? 1 : c.type == kPngRgb ? 3 : 4) * c.depth / 8;
+    const size_t bpp = (c.type == PNG_COLOUR_GREY  ? 1
+                        : c.type == PNG_COLOUR_RGB ? 3
+                                                   : 4) *
+                       c.depth / 8;
     const Bytes rows = samplePixels(bpp * c.width * c.height, c.width * 31 + c.type);
     const Bytes lines = filtered(rows, bpp * c.width, bpp, {0, 1, 2, 3, 4});
     Bytes extra;
@@ -379,7 +382,7 @@ TEST(PngDecoder, RefusesDamagedData) {
   const uint32_t w = 40, h = 30;
   const Bytes rows = samplePixels(size_t{3} * w * h, 11);
   const Bytes lines = filtered(rows, 3 * w, 3, {0, 2, 4});
-  const Bytes good = makePng(w, h, 8, kPngRgb, lines, 1);
+  const Bytes good = makePng(w, h, 8, PNG_COLOUR_RGB, lines, 1);
   const size_t idat = 8 + 25;  // the IDAT chunk's start
   const uint32_t idatLength = pngNumber(&good[idat]);
 
@@ -391,7 +394,7 @@ TEST(PngDecoder, RefusesDamagedData) {
   badChecksum[idat + 8 + idatLength] ^= 1;
   const Bytes cut(good.begin(), good.begin() + idat + 8 + idatLength / 2);
   const Bytes fewRows =
-      makePng(w, h, 8, kPngRgb, Bytes(lines.begin(), lines.begin() + lines.size() / 2), 1);
+      makePng(w, h, 8, PNG_COLOUR_RGB, Bytes(lines.begin(), lines.begin() + lines.size() / 2), 1);
   Bytes unknownFilter = lines;
   unknownFilter[(3 * w + 1) * 5] = 7;
 
@@ -404,7 +407,7 @@ TEST(PngDecoder, RefusesDamagedData) {
       {"wrong checksum", badChecksum, "a chunk's checksum is wrong"},
       {"cut short", cut, "the file ends before its last row"},
       {"stream shorter than the image", fewRows, "its pixel data ends before the last row"},
-      {"unknown filter", makePng(w, h, 8, kPngRgb, unknownFilter, 2),
+      {"unknown filter", makePng(w, h, 8, PNG_COLOUR_RGB, unknownFilter, 2),
        "a row has an unknown filter"},
   };
   const std::string path = tempFile("damaged.png");

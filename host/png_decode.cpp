@@ -11,7 +11,9 @@
 
 namespace {
 
-int32_t channelsOf(uint8_t type) { return type == kPngGrey ? 1 : type == kPngRgb ? 3 : 4; }
+int32_t channelsOf(uint8_t type) {
+  return type == PNG_COLOUR_GREY ? 1 : type == PNG_COLOUR_RGB ? 3 : 4;
+}
 
 // Buffered reading of the file from its start.
 struct Reader {
@@ -119,28 +121,28 @@ bool pngDecodable(const uint8_t* h, PngHeader& header) {
   header.height = pngNumber(h + 20);
   header.depth = h[24];
   header.colourType = h[25];
-  const bool kind = header.colourType == kPngGrey || header.colourType == kPngRgb ||
-                    header.colourType == kPngRgba;
+  const bool kind = header.colourType == PNG_COLOUR_GREY || header.colourType == PNG_COLOUR_RGB ||
+                    header.colourType == PNG_COLOUR_RGBA;
   if (!kind || (header.depth != 8 && header.depth != 16) || h[26] != 0 || h[27] != 0 || h[28] != 0)
     return false;
-  header.planes = header.colourType == kPngGrey                       ? 1
-                  : header.colourType == kPngRgb && header.depth == 8 ? 3
-                                                                      : 4;
+  header.planes = header.colourType == PNG_COLOUR_GREY                       ? 1
+                  : header.colourType == PNG_COLOUR_RGB && header.depth == 8 ? 3
+                                                                             : 4;
   return header.width > 0 && header.height > 0;
 }
 
 PngDecodeOutcome decodePng(HANDLE file, const PngHeader& h, const PngTarget& target,
                            std::string& why) {
   Reader in{file, std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[Reader::kBytes])};
-  if (!in.buffer) return PngDecodeOutcome::OutOfMemory;
+  if (!in.buffer) return PngDecodeOutcome::outOfMemory;
   LARGE_INTEGER zero = {};
   SetFilePointerEx(file, zero, nullptr, FILE_BEGIN);
   const auto cut = [&] {
-    return in.failed ? PngDecodeOutcome::ReadFailed : PngDecodeOutcome::CutShort;
+    return in.failed ? PngDecodeOutcome::readFailed : PngDecodeOutcome::cutShort;
   };
   const auto damaged = [&](const char* what) {
     why = what;
-    return PngDecodeOutcome::Damaged;
+    return PngDecodeOutcome::damaged;
   };
   uint8_t signature[8];
   if (!in.take(signature, 8)) return cut();
@@ -155,7 +157,7 @@ PngDecodeOutcome decodePng(HANDLE file, const PngHeader& h, const PngTarget& tar
   try {
     if (!direct) rows.resize(2 * rowBytes), bgra.resize(4 * static_cast<size_t>(h.width));
   } catch (const std::bad_alloc&) {
-    return PngDecodeOutcome::OutOfMemory;
+    return PngDecodeOutcome::outOfMemory;
   }
 
   ZStream zs;
@@ -174,7 +176,7 @@ PngDecodeOutcome decodePng(HANDLE file, const PngHeader& h, const PngTarget& tar
     if (length > 0x7fffffffu) return damaged("a chunk is longer than a PNG allows");
     if (!seenPixels && !idat &&
         (std::memcmp(head + 4, "PLTE", 4) == 0 || std::memcmp(head + 4, "tRNS", 4) == 0))
-      return PngDecodeOutcome::NotMine;
+      return PngDecodeOutcome::notMine;
     if (std::memcmp(head + 4, "IEND", 4) == 0)
       return seenPixels ? damaged("its pixel data ends before the last row")
                         : damaged("it has no pixel data");
@@ -185,7 +187,7 @@ PngDecodeOutcome decodePng(HANDLE file, const PngHeader& h, const PngTarget& tar
     } else {
       if (!seenPixels) {
         seenPixels = true;
-        if (inflateInit(&zs.z) != Z_OK) return PngDecodeOutcome::OutOfMemory;
+        if (inflateInit(&zs.z) != Z_OK) return PngDecodeOutcome::outOfMemory;
         zs.started = true;
       }
       for (uint32_t left = length; left > 0;) {
@@ -203,7 +205,7 @@ PngDecodeOutcome decodePng(HANDLE file, const PngHeader& h, const PngTarget& tar
           } else {
             if (got == 1) {
               line = direct ? target.row(static_cast<int32_t>(y)) : &rows[(y & 1) * rowBytes];
-              if (!line) return PngDecodeOutcome::OutOfMemory;
+              if (!line) return PngDecodeOutcome::outOfMemory;
             }
             zs.z.next_out = line + (got - 1);
             zs.z.avail_out = static_cast<uInt>(rowBytes - (got - 1));
@@ -212,11 +214,11 @@ PngDecodeOutcome decodePng(HANDLE file, const PngHeader& h, const PngTarget& tar
           const int status = inflate(&zs.z, Z_NO_FLUSH);
           got += room - zs.z.avail_out;
           full = zs.z.avail_out == 0;
-          if (status == Z_MEM_ERROR) return PngDecodeOutcome::OutOfMemory;
+          if (status == Z_MEM_ERROR) return PngDecodeOutcome::outOfMemory;
           if (status == Z_DATA_ERROR || status == Z_NEED_DICT) {
             why = std::string("its compressed pixel data is damaged (") +
                   (zs.z.msg ? zs.z.msg : "zlib") + ")";
-            return PngDecodeOutcome::Damaged;
+            return PngDecodeOutcome::damaged;
           }
           if (status == Z_STREAM_END && got < rowBytes + 1)
             return damaged("its pixel data ends before the last row");
@@ -225,7 +227,7 @@ PngDecodeOutcome decodePng(HANDLE file, const PngHeader& h, const PngTarget& tar
             return damaged("a row has an unknown filter");
           if (!direct) {
             uint8_t* out = target.row(static_cast<int32_t>(y));
-            if (!out) return PngDecodeOutcome::OutOfMemory;
+            if (!out) return PngDecodeOutcome::outOfMemory;
             toBgra(line, h, bgra.data());
             target.convert(bgra.data(), static_cast<int32_t>(h.width), planes, out);
           }
@@ -240,6 +242,6 @@ PngDecodeOutcome decodePng(HANDLE file, const PngHeader& h, const PngTarget& tar
     if (!in.take(stored, 4)) return cut();
     if (critical && pngNumber(stored) != static_cast<uint32_t>(crc))
       return damaged("a chunk's checksum is wrong");
-    if (y == h.height) return PngDecodeOutcome::Decoded;
+    if (y == h.height) return PngDecodeOutcome::decoded;
   }
 }

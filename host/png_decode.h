@@ -30,7 +30,7 @@ struct PngTarget {
   std::function<void(const uint8_t* bgra, int32_t width, int32_t planes, uint8_t* out)> convert;
 };
 
-enum class PngDecodeOutcome { Decoded, NotMine, Damaged, CutShort, OutOfMemory, ReadFailed };
+enum class PngDecodeOutcome { decoded, notMine, damaged, cutShort, outOfMemory, readFailed };
 
 // Reads file from its start. NotMine: a chunk before the pixels asks for
 // what this decoder does not do (a palette, transparency); the rows are then

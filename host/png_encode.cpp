@@ -238,7 +238,9 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
                            const std::function<bool(const uint8_t*, size_t)>& write) {
   const int32_t fileBytes = pixels.planes == 1 ? 1 : pixels.planes == 3 ? 3 : 4;
   const Layout layout = {pixels, fileBytes, static_cast<size_t>(pixels.width) * fileBytes};
-  const uint8_t type = fileBytes == 1 ? kPngGrey : fileBytes == 3 ? kPngRgb : kPngRgba;
+  const uint8_t type = fileBytes == 1   ? PNG_COLOUR_GREY
+                       : fileBytes == 3 ? PNG_COLOUR_RGB
+                                        : PNG_COLOUR_RGBA;
 
   uint8_t header[13];
   putPngNumber(header, static_cast<uint32_t>(pixels.width));
@@ -246,13 +248,13 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
   const uint8_t rest[5] = {8, type, 0, 0, 0};
   std::memcpy(header + 8, rest, 5);
   if (!write(kPngSignature, 8) || !writeChunk(write, "IHDR", header, 13))
-    return PngEncodeOutcome::WriteFailed;
+    return PngEncodeOutcome::writeFailed;
   if (settings.pixelsPerMetre) {
     uint8_t phys[9];
     putPngNumber(phys, settings.pixelsPerMetre);
     putPngNumber(phys + 4, settings.pixelsPerMetre);
     phys[8] = 1;  // metres
-    if (!writeChunk(write, "pHYs", phys, 9)) return PngEncodeOutcome::WriteFailed;
+    if (!writeChunk(write, "pHYs", phys, 9)) return PngEncodeOutcome::writeFailed;
   }
 
   const size_t pieceBytes = settings.pieceBytes ? settings.pieceBytes : 1;
@@ -263,19 +265,19 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
   const int wanted = settings.threads > 0 ? settings.threads : pngEncodeThreads();
   const size_t threads = std::min<size_t>(static_cast<size_t>(wanted), w.pieces);
   std::vector<std::thread> team;
-  PngEncodeOutcome outcome = PngEncodeOutcome::Done;
+  PngEncodeOutcome outcome = PngEncodeOutcome::done;
   try {
     w.slots.resize(threads + 2);
     for (size_t t = 0; t < threads; ++t) team.emplace_back(worker, std::ref(w), pieceBytes);
   } catch (const std::exception&) {
-    outcome = PngEncodeOutcome::OutOfMemory;
+    outcome = PngEncodeOutcome::outOfMemory;
   }
 
   // The zlib header: deflate with a 32 KiB window, the level's hint.
   const uint8_t zlibHead[2] = {0x78, static_cast<uint8_t>(w.level == kSmallLevel ? 0xda : 0x01)};
   uLong adler = adler32(0, nullptr, 0);
   const uint64_t line = layout.lineBytes();
-  for (size_t k = 0; k < w.pieces && outcome == PngEncodeOutcome::Done && !team.empty(); ++k) {
+  for (size_t k = 0; k < w.pieces && outcome == PngEncodeOutcome::done && !team.empty(); ++k) {
     Piece* piece;
     {
       std::unique_lock<std::mutex> hold(w.lock);
@@ -283,7 +285,7 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
       piece = &w.slot(k);
     }
     if (piece->failed) {
-      outcome = PngEncodeOutcome::OutOfMemory;
+      outcome = PngEncodeOutcome::outOfMemory;
       break;
     }
     adler = adler32_combine(adler, piece->adler, static_cast<z_off_t>(piece->to - piece->from));
@@ -309,11 +311,11 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
     }
     w.changed.notify_all();
     if (!ok) {
-      outcome = PngEncodeOutcome::WriteFailed;
+      outcome = PngEncodeOutcome::writeFailed;
       break;
     }
     if (settings.progress && !settings.progress(rows, pixels.height))
-      outcome = last ? outcome : PngEncodeOutcome::Stopped;
+      outcome = last ? outcome : PngEncodeOutcome::stopped;
   }
   {
     std::lock_guard<std::mutex> hold(w.lock);
@@ -321,6 +323,6 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
   }
   w.changed.notify_all();
   for (std::thread& t : team) t.join();
-  if (outcome != PngEncodeOutcome::Done) return outcome;
-  return writeChunk(write, "IEND", nullptr, 0) ? outcome : PngEncodeOutcome::WriteFailed;
+  if (outcome != PngEncodeOutcome::done) return outcome;
+  return writeChunk(write, "IEND", nullptr, 0) ? outcome : PngEncodeOutcome::writeFailed;
 }

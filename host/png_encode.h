@@ -27,7 +27,7 @@ struct PngEncodeSettings {
   std::function<bool(int64_t done, int64_t total)> progress;
 };
 
-enum class PngEncodeOutcome { Done, Stopped, OutOfMemory, WriteFailed };
+enum class PngEncodeOutcome { done, stopped, outOfMemory, writeFailed };
 
 // write gets the file's bytes in order and says whether they were written.
 PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& settings,

@@ -13,7 +13,7 @@
 
 #include <cstring>
 
-#include "shell/host_record.h"
+#include "abi/host_record.h"
 
 namespace {
 

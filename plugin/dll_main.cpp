@@ -2,7 +2,7 @@
 // and lets the string table come from the library's own resources.
 #include <windows.h>
 
-#include "shell/win32/plugin_blocks.h"
+#include "plugin/module_instance.h"
 #include "support/string_table.h"
 
 HINSTANCE moduleInstance = nullptr;

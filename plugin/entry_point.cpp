@@ -7,12 +7,14 @@
 
 #include <initializer_list>
 
+#include "abi/host_record.h"
 #include "dialog/about_box.h"
 #include "dialog/main_dialog.h"
-#include "shell/host_record.h"
+#include "plugin/dialog_host.h"
+#include "plugin/host_fill.h"
+#include "plugin/module_instance.h"
 #include "shell/preferences.h"
 #include "shell/win32/chosen_pattern.h"
-#include "shell/win32/host_fill.h"
 #include "shell/win32/plugin_blocks.h"
 #include "support/memory.h"
 #include "support/results.h"
@@ -35,7 +37,7 @@ InstanceBlock* instanceBlockOf(uint32_t* dataSlot) {
 }
 
 void doParameters(InstanceBlock& instance) {
-  ParameterBlock* block = ensureParameterBlock(instance.host);
+  ParameterBlock* block = ensureParameterBlock(instance.host->parameterHandle);
   if (!block) {
     instance.result = RESULT_OUT_OF_MEMORY;
     return;
@@ -50,14 +52,14 @@ void doParameters(InstanceBlock& instance) {
 
 void doStart(InstanceBlock& instance) {
   HostRecord& host = *instance.host;
-  ParameterBlock* block = ensureParameterBlock(&host);
+  ParameterBlock* block = ensureParameterBlock(host.parameterHandle);
   if (!block) {
     instance.result = RESULT_OUT_OF_MEMORY;
     return;
   }
   if (block->showDialog) {
     const ChosenBefore before = setChosenPatternAside(*block);
-    runMainDialog(&instance);
+    runMainDialog(&instance, dialogHostOf(host, block));
     block->showDialog = 0;
     keepChosenPattern(*block, instance.result, before);
   }
@@ -74,7 +76,7 @@ void doStart(InstanceBlock& instance) {
 void doFinish(InstanceBlock& instance) {
   // A block without a name was made by a start without the parameters phase
   // (a repeat in a new process): it has nothing to say over the file's name.
-  ParameterBlock* block = parameterBlockOf(instance.host);
+  ParameterBlock* block = parameterBlockOf(instance.host->parameterHandle);
   if (block && block->lastCollection[0] > 0) {
     char folder[kFolderCapacity];
     pluginFolder(folder, sizeof folder);
@@ -95,7 +97,7 @@ void dispatch(int16_t selector, InstanceBlock& instance) {
   }
   switch (selector) {
     case FILTER_ABOUT:
-      showAboutBox();
+      showAboutBox(moduleInstance);
       break;
     case FILTER_PARAMETERS:
       doParameters(instance);

@@ -6,7 +6,7 @@
 // before the first call.
 #include <cstdint>
 
-#include "shell/host_record.h"
+#include "abi/host_record.h"
 
 extern "C" void PATCHWERK_CALL ENTRYPOINT(int16_t selector, HostRecord* hostRecord,
                                           uint32_t* dataSlot, int16_t* resultOut);

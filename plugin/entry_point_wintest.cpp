@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "plugin/entry_point.h"
+#include "plugin/fake_host_wintest.h"
 #include "shell/win32/chosen_pattern.h"
-#include "shell/win32/fake_host_wintest.h"
 #include "shell/win32/plugin_blocks.h"
 #include "support/memory.h"
 
@@ -92,7 +92,7 @@ TEST(EntryPoint, StartAsTheFirstCallMakesTheParameterBlockAndFillsNothing) {
   EXPECT_EQ(call(3, host, slot), 1);
   ASSERT_NE(host.record.parameterHandle, 0u);
   EXPECT_EQ(handleBlockSize(handleOf(host.record.parameterHandle)), 528);
-  const ParameterBlock* block = parameterBlockOf(&host.record);
+  const ParameterBlock* block = parameterBlockOf(host.record.parameterHandle);
   ASSERT_NE(block, nullptr);
   const uint8_t zero[528] = {};
   EXPECT_EQ(std::memcmp(block, zero, sizeof zero), 0);
@@ -133,7 +133,7 @@ TEST(EntryPoint, RepeatFillsWithTheCopyOfThePatternChosenLast) {
   FakeHost first(11, 10, 3, Rect16{1, 2, 10, 9});
   uint32_t slot = 0;
   ASSERT_EQ(call(3, first, slot), 1);
-  ParameterBlock* block = parameterBlockOf(&first.record);
+  ParameterBlock* block = parameterBlockOf(first.record.parameterHandle);
   ASSERT_NE(block, nullptr);
 
   // "&Füllen" on the second record of the dialog's array; then the array goes,
@@ -177,7 +177,7 @@ TEST(EntryPoint, BlockNotMarkedByThisLoadFillsWithNothing) {
   FakeHost host(8, 8, 3, Rect16{0, 0, 8, 8});
   uint32_t slot = 0;
   ASSERT_EQ(call(3, host, slot), 1);
-  ParameterBlock* block = parameterBlockOf(&host.record);
+  ParameterBlock* block = parameterBlockOf(host.record.parameterHandle);
   ASSERT_NE(block, nullptr);
   PatternRecord pattern = testPattern(4);
   dialogRun(*block, &pattern, 0);

@@ -2,7 +2,8 @@
 """Checks the levels of ARCHITECTURE.md from the includes of the tree.
 
 Every product file may include only the folders that its own folder may use;
-the core never includes <windows.h>; no product file includes a test header.
+the core never includes <windows.h>; no product file includes a test header;
+the host interface (abi/) is included by the plug-in and the host alone.
 Tests (*_test.cpp, *_wintest.cpp, tests/, bench/, fuzz/) may include anything.
 Prints each broken rule and exits 1, or prints nothing and exits 0.
 
@@ -18,6 +19,7 @@ CORE = ["support", "model", "ui", "colour", "patterns", "collections", "shell"]
 # include what its folder may, and the win32/ subfolders of those folders.
 MAY_USE = {
     "support": [],
+    "abi": ["support"],
     "model": ["support"],
     "ui": ["support", "model"],
     "colour": ["support", "model", "ui"],
@@ -25,13 +27,17 @@ MAY_USE = {
     "collections": ["support", "model", "ui", "colour", "patterns"],
     "shell": ["support", "model", "ui", "colour", "patterns", "collections"],
     "dialog": CORE + ["support/win32", "shell/win32", "resources"],
-    "plugin": CORE + ["support/win32", "shell/win32", "dialog"],
-    "host": CORE + ["support/win32"],
+    "plugin": CORE + ["support/win32", "shell/win32", "dialog", "abi"],
+    "host": CORE + ["support/win32", "abi"],
     "tools": CORE,
     "gimp": CORE + ["tools"],
 }
 
 EXCEPTIONS = set()
+
+# The 32-bit host interface: the two sides of it and nothing between them.
+HOST_INTERFACE = "abi"
+HOST_INTERFACE_USERS = ("plugin", "host")
 
 TEST_FOLDERS = ("tests", "bench", "fuzz")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]', re.M)
@@ -69,11 +75,20 @@ def main():
         if is_test(rel):
             continue
         folder = folder_of(rel)
+        base = folder.split("/")[0]
         uses = allowed(folder)
-        if uses is None:
-            continue
         text = path.read_text(encoding="utf-8", errors="replace")
         for kind, name in INCLUDE.findall(text):
+            # Checked in every folder, a new one too: nothing else sees the record.
+            if (
+                kind == '"'
+                and folder_of(Path(name)) == HOST_INTERFACE
+                and base not in HOST_INTERFACE_USERS + (HOST_INTERFACE,)
+            ):
+                faults.append(f"{rel}: only plugin/ and host/ include the host interface {name}")
+                continue
+            if uses is None:
+                continue
             if kind == "<":
                 if name.lower() == "windows.h" and folder in CORE:
                     faults.append(f"{rel}: the core never includes <windows.h>")

@@ -19,24 +19,13 @@
 #include <cstring>
 
 #include "support/memory.h"
+#include "support/win32/scoped_handles.h"
 #include "support/win32/stream_interface.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
 namespace {
-
-struct GdiplusSession {
-  ULONG_PTR token = 0;
-  bool started = false;
-  GdiplusSession() {
-    GdiplusStartupInput input;
-    started = GdiplusStartup(&token, &input, nullptr) == Ok;
-  }
-  ~GdiplusSession() {
-    if (started) GdiplusShutdown(token);
-  }
-};
 
 // The file's bytes as a read-only stream that never reads past them: a
 // position behind the end reads nothing (the system's stream over a global
@@ -152,7 +141,7 @@ bool decodeWithGdiplus(IStream* stream, DecodedImage& image) {
 bool decodeImage(const uint8_t* bytes, int32_t size, DecodedImage& image) {
   image = DecodedImage{};
   if (!looksLikeImage(bytes, size) || !imageBytesFit(bytes, size)) return false;
-  GdiplusSession session;
+  ScopedGdiplus session;
   if (!session.started) return false;
   BytesStream stream(bytes, static_cast<ULONG>(size));
   const bool decoded = decodeWithGdiplus(&stream, image);

@@ -8,8 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/host_record.h"
-
+struct HostRecord;
 struct PatternRecord;
 
 struct InstanceBlock {
@@ -58,14 +57,9 @@ static_assert(offsetof(ParameterBlock, showDialog) == 2 &&
                   offsetof(ParameterBlock, fillAnchor) == 268,
               "ParameterBlock layout");
 
-extern HINSTANCE moduleInstance;  // kept by the load hook
-// What the load hook does: keeps module in moduleInstance and has the string
-// table loaded from its resources.
-void installStringResources(HINSTANCE module);
-
-// The ParameterBlock of the HostRecord's parameterHandle, or nullptr.
-ParameterBlock* parameterBlockOf(HostRecord* host);
+// The ParameterBlock of the host's parameterHandle (a HandleBlock*), or nullptr.
+ParameterBlock* parameterBlockOf(uint32_t parameterHandle);
 // The same, made (all zero) when the host holds none; nullptr when no memory.
-ParameterBlock* ensureParameterBlock(HostRecord* host);
+ParameterBlock* ensureParameterBlock(uint32_t& parameterHandle);
 
 #endif

@@ -1,5 +1,5 @@
-#ifndef PATCHWERK_SHELL_HOST_RECORD_H
-#define PATCHWERK_SHELL_HOST_RECORD_H
+#ifndef PATCHWERK_ABI_HOST_RECORD_H
+#define PATCHWERK_ABI_HOST_RECORD_H
 // The host filter interface as the plug-in and our host (patchwerk-host.exe)
 // both see it: the HostRecord with the fields the plug-in uses at their byte
 // offsets, the host services, and the colour request of the colour picker.

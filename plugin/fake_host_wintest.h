@@ -1,5 +1,5 @@
-#ifndef PATCHWERK_SHELL_WIN32_FAKE_HOST_WINTEST_H
-#define PATCHWERK_SHELL_WIN32_FAKE_HOST_WINTEST_H
+#ifndef PATCHWERK_PLUGIN_FAKE_HOST_WINTEST_H
+#define PATCHWERK_PLUGIN_FAKE_HOST_WINTEST_H
 // A host for the Win32-side tests: a real HostRecord whose services are
 // __cdecl functions without context, as a host's are, working on the one
 // FakeHost made last. They log every call and hand out strips of an image
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "abi/host_record.h"
 #include "patterns/pattern_record.h"
-#include "shell/host_record.h"
 
 struct FakeHost {
   static constexpr uint8_t kUntouched = 0xA5;

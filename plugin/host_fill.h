@@ -1,5 +1,5 @@
-#ifndef PATCHWERK_SHELL_WIN32_HOST_FILL_H
-#define PATCHWERK_SHELL_WIN32_HOST_FILL_H
+#ifndef PATCHWERK_PLUGIN_HOST_FILL_H
+#define PATCHWERK_PLUGIN_HOST_FILL_H
 // The fill over the host's record: FillHost's calls become the HostRecord's
 // request fields and services.
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/win32/plugin_blocks.h"
+#include "plugin/module_instance.h"
 #include "support/string_table.h"
 
 namespace {

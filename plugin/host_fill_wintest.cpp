@@ -2,9 +2,9 @@
 // strip sequence through its services, and the areas cleared at the end.
 #include <gtest/gtest.h>
 
+#include "plugin/fake_host_wintest.h"
+#include "plugin/host_fill.h"
 #include "shell/fill.h"
-#include "shell/win32/fake_host_wintest.h"
-#include "shell/win32/host_fill.h"
 
 namespace {
 std::vector<std::string> lines(std::initializer_list<const char*> items) {

@@ -1,8 +1,8 @@
-#include "shell/win32/host_fill.h"
+#include "plugin/host_fill.h"
 
+#include "abi/host_record.h"
 #include "shell/fill.h"
 #include "shell/gradient_fill.h"
-#include "shell/host_record.h"
 #include "support/results.h"
 
 namespace {
