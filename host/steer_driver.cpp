@@ -555,8 +555,14 @@ bool chooseComboItem(HWND dialog, int comboId, int index) {
   HWND combo = GetDlgItem(dialog, comboId);
   HWND list = listOfCombo(combo);
   if (!combo || !list) return false;
-  waitOutDoubleClick(controlCenter(dialog, comboId));
-  if (!clickControl(dialog, comboId) || !IsWindowVisible(list)) return false;
+  // A click the drop-down never got (the display's events can come late on a
+  // loaded machine) is given again, after the double-click time, as a user
+  // would click again on a list that did not open.
+  for (int attempt = 0; attempt < 2 && !IsWindowVisible(list); ++attempt) {
+    waitOutDoubleClick(controlCenter(dialog, comboId));
+    if (!clickControl(dialog, comboId)) return false;
+  }
+  if (!IsWindowVisible(list)) return false;
   const int height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
   RECT client;
   GetClientRect(list, &client);
