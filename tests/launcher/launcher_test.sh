@@ -156,6 +156,17 @@ check "the README's mix command fills (status $status: $(head -c 300 "$work/err"
 patterns_of "$work/after-mix"
 check "the mix adds one 8x8 pattern and leaves the earlier ones as they were" \
   kept_and_one_more "$work/before-mix" "$work/after-mix" 8
+# A pattern tool older than its sources hands its run back to the launcher,
+# which builds it and runs it again: the same listing, once, and a new stamp.
+tool_stamp=$root/build/tool/launcher-built-patchwerk-patterns
+touch -d '2001-01-01' "$tool_stamp"
+env -u DISPLAY timeout -k 5 300 "$root/patchwerk" --plugin-dir "$plug" show Sammlung \
+  >"$work/after-stale" 2>"$work/err"
+status=$?
+check "a stale pattern tool is built and run again (status $status: $(head -c 300 "$work/err"))" \
+  [ $status = 0 ]
+check "the stale tool's run lists the same patterns, once" cmp -s "$work/after-mix" "$work/after-stale"
+check "the rebuilt tool's stamp is new" [ "$tool_stamp" -nt "$root/tools/patterns/built_check.cpp" ]
 launch "$work/out" "$work/err" --plugin-dir "$plug" run "$root/docs/photo.png" "$work/again.png" \
   --color 200,120,40 --area 20,16,140,112 --accept
 check "then the headline command still gives docs/filled.png" \

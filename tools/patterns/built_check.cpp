@@ -64,3 +64,11 @@ bool builtBeforeItsSources() {
   }
   return false;
 }
+
+int rebuildThroughTheLauncher(char** argv) {
+  const char* launcher = std::getenv("PATCHWERK_REBUILD");
+  if (!launcher || !*launcher || setenv("PATCHWERK_TOOL_STALE", "1", 1) != 0) return kExitStale;
+  argv[0] = const_cast<char*>(launcher);
+  execv(launcher, argv);
+  return kExitStale;
+}

@@ -13,4 +13,11 @@ constexpr int kExitStale = 75;
 
 bool builtBeforeItsSources();
 
+// The launcher starts the tool in the place of its own process. A stale tool
+// therefore hands the same arguments back to the launcher that
+// PATCHWERK_REBUILD names, with PATCHWERK_TOOL_STALE set, which builds it and
+// starts it again; without that variable, or when the launcher cannot be
+// started, it ends with kExitStale.
+int rebuildThroughTheLauncher(char** argv);
+
 #endif

@@ -53,7 +53,7 @@ bool parseScale(const std::string& text, int& scale) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (builtBeforeItsSources()) return kExitStale;
+  if (builtBeforeItsSources()) return rebuildThroughTheLauncher(argv);
   std::string pluginDir = defaultPluginDir();
   std::string scaleText, palette;
   bool hasScale = false, hasPalette = false, create = false;
