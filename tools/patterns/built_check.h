@@ -4,8 +4,8 @@
 // stamp of the tool's last build (PATCHWERK_BUILT_STAMP, written when that
 // build began) and the source folders and files (PATCHWERK_SOURCES, separated
 // by ':') in the environment. A tool that finds an entry newer than the
-// stamp ends at once with kExitStale, before it has read or written
-// anything; the launcher then builds it and runs it again. One walk of the
+// stamp ends at once, before it has read or written anything, and is
+// built and run again (below). One walk of the
 // tree in this process costs far less than a process that walks it, so the
 // launcher's native commands cost little more than the tool alone. Without
 // the two variables nothing is checked.
