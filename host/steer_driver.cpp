@@ -25,6 +25,8 @@ std::atomic<long> buttonUps{0};
 std::atomic<long> buttonDowns{0};
 std::atomic<long> moves{0};
 std::atomic<WPARAM> lastKeyUp{0};
+// The window that the last press went to.
+std::atomic<HWND> lastDownWindow{nullptr};
 // Where the last mouse move was retrieved, packed as y << 16 | x: a move that
 // the display reports late must not pass for the one just sent.
 std::atomic<long> lastMoveAt{-1};
@@ -56,6 +58,7 @@ LRESULT CALLBACK getMessageHook(int code, WPARAM removal, LPARAM lParam) {
       case WM_NCLBUTTONDOWN:
       case WM_LBUTTONDBLCLK:
       case WM_NCLBUTTONDBLCLK:
+        lastDownWindow = m->hwnd;
         ++buttonDowns;
         break;
       case WM_MOUSEMOVE:
@@ -293,17 +296,6 @@ POINT controlPoint(HWND dialog, int id, int x, int y) {
   return {r.left + x, r.top + y};
 }
 
-bool clickAt(HWND window, POINT screen) {
-  toForeground(window);
-  if (!pointerTo(screen)) return false;
-  const long ups = buttonUps.load();
-  sendButton(false);
-  sendButton(true);
-  lastClickPoint = screen;
-  lastClickTick = GetTickCount();
-  return waitFor(buttonUps, ups, 5000, window) && settle(window);
-}
-
 namespace {
 // Two clicks on one spot within the double-click time are a double click,
 // which a closed drop-down takes without opening its list (Wine): a choice
@@ -316,6 +308,37 @@ void waitOutDoubleClick(POINT screen) {
     Sleep(wait - since);
 }
 }  // namespace
+
+// Whether the last press went to a window at the point pressed. A control
+// that still held the pointer (Wine's list box, just after a drop-down closed
+// over it) takes a press anywhere and does nothing with it.
+bool pressLanded(POINT screen) {
+  HWND down = lastDownWindow.load();
+  RECT r;
+  return !down || !IsWindow(down) || !GetWindowRect(down, &r) || PtInRect(&r, screen);
+}
+
+bool clickAt(HWND window, POINT screen) {
+  // A click whose release the window's thread never sees went to a window of
+  // the display that was just closing (a modal one before it), and one whose
+  // press went to a window elsewhere was taken by a control that held the
+  // pointer: either is given once more, after the double-click time, as a
+  // user would click again.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (attempt > 0) waitOutDoubleClick(screen);
+    toForeground(window);
+    if (!pointerTo(screen)) return false;
+    const long ups = buttonUps.load();
+    lastDownWindow = nullptr;
+    sendButton(false);
+    sendButton(true);
+    lastClickPoint = screen;
+    lastClickTick = GetTickCount();
+    if (!waitFor(buttonUps, ups, 5000, window)) continue;
+    if (!IsWindow(window) || pressLanded(screen)) return settle(window);
+  }
+  return false;
+}
 
 bool doubleClickAt(HWND window, POINT screen) {
   toForeground(window);
@@ -529,11 +552,14 @@ bool pressButton(HWND dialog, int buttonId) {
   // A click that the window never got (the display's events can arrive late
   // on a loaded machine) is given again while the window is still there, once
   // the double-click time is over; a window that is gone took the last one.
+  // A message box that took the click goes away (every button of one closes
+  // it); one still there after a while did not take it.
+  const bool box = isDialogClass(dialog) && dialogKind(dialog) == 2;
   for (int attempt = 0; attempt < 3; ++attempt) {
     if (!GetDlgItem(dialog, buttonId)) return attempt > 0;
     const POINT center = controlCenter(dialog, buttonId);
     waitOutDoubleClick(center);
-    if (clickAt(dialog, center)) return true;
+    if (clickAt(dialog, center) && (!box || waitUntilGone(dialog, 3000))) return true;
   }
   return false;
 }
@@ -573,7 +599,9 @@ bool chooseComboItem(HWND dialog, int comboId, int index) {
     SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
     POINT p = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
     ClientToScreen(list, &p);
-    return clickAt(dialog, p);
+    // The choice is made once the list has closed; a click that comes while
+    // it is still open would only close it.
+    return clickAt(dialog, p) && waitUntilGone(list, 5000);
   }
   // Out of view in the opened list: walk there with the keys, as a user may.
   const int current = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
@@ -583,7 +611,7 @@ bool chooseComboItem(HWND dialog, int comboId, int index) {
     if (!pressKey(dialog, VK_DOWN)) return false;
   for (; at > index; --at)
     if (!pressKey(dialog, VK_UP)) return false;
-  return pressKey(dialog, VK_RETURN);
+  return pressKey(dialog, VK_RETURN) && waitUntilGone(list, 5000);
 }
 
 int droppedVisibleItems(HWND dialog, int comboId) {

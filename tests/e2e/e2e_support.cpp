@@ -116,7 +116,24 @@ int runDialog(PluginCopy& plugin, const std::string& in, const std::string& out,
     settle(dialog);
     steps(dialog);
     if (!waitUntilGone(dialog, 10000)) {
-      ADD_FAILURE() << "the steps left the dialog open";
+      GUITHREADINFO info = {};
+      info.cbSize = sizeof info;
+      GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
+      ADD_FAILURE() << "the steps left the dialog open: " << describeWindows() << "foreground "
+                    << GetForegroundWindow() << ", dialog " << dialog << ", active "
+                    << info.hwndActive << ", focus " << info.hwndFocus << ", capture "
+                    << info.hwndCapture << ", flags " << info.flags << ", shift "
+                    << GetAsyncKeyState(VK_SHIFT) << ", ctrl " << GetAsyncKeyState(VK_CONTROL)
+                    << ", alt " << GetAsyncKeyState(VK_MENU) << ", under the pointer " <<
+          [] {
+            POINT at;
+            GetCursorPos(&at);
+            HWND under = WindowFromPoint(at);
+            return std::to_string(at.x) + "," + std::to_string(at.y) + " id " +
+                   std::to_string(GetDlgCtrlID(under)) +
+                   (IsWindowEnabled(under) ? "" : " disabled");
+          }() << ", OK at "
+                    << controlCenter(dialog, IDOK).x << "," << controlCenter(dialog, IDOK).y;
       if (HWND box = waitForMessageBox(0)) pressButton(box, IDNO) || pressButton(box, IDOK);
       clickControl(dialog, IDCANCEL);
       if (HWND box = waitForMessageBox(2000)) pressButton(box, IDNO) || pressButton(box, IDOK);
