@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -70,5 +72,9 @@ int rebuildThroughTheLauncher(char** argv) {
   if (!launcher || !*launcher || setenv("PATCHWERK_TOOL_STALE", "1", 1) != 0) return kExitStale;
   argv[0] = const_cast<char*>(launcher);
   execv(launcher, argv);
+  std::fprintf(stderr,
+               "patchwerk: the pattern tool is older than its sources, and %s could not be "
+               "started to build it: %s\n",
+               launcher, std::strerror(errno));
   return kExitStale;
 }

@@ -56,4 +56,20 @@ TEST(BuiltCheck, AFileNewerThanTheStampDeepInAFolderMakesTheToolStale) {
   Environment missingStamp(tree.file("no-stamp"), sources);
   EXPECT_TRUE(builtBeforeItsSources()) << "a stamp that is not there: never built";
 }
+
+// A stale tool hands its run to the launcher; when that cannot start, it ends
+// with the stale status (its message names the launcher).
+TEST(BuiltCheck, AStaleToolWhoseLauncherCannotStartEndsAsStale) {
+  TempFolder tree;
+  char tool[] = "patchwerk-patterns", command[] = "show";
+  char* argv[] = {tool, command, nullptr};
+  unsetenv("PATCHWERK_REBUILD");
+  EXPECT_EQ(rebuildThroughTheLauncher(argv), kExitStale) << "no launcher named";
+  setenv("PATCHWERK_REBUILD", tree.file("no-launcher").c_str(), 1);
+  EXPECT_EQ(rebuildThroughTheLauncher(argv), kExitStale);
+  const char* stale = std::getenv("PATCHWERK_TOOL_STALE");
+  EXPECT_TRUE(stale && std::string(stale) == "1") << "the launcher is told to build";
+  unsetenv("PATCHWERK_REBUILD");
+  unsetenv("PATCHWERK_TOOL_STALE");
+}
 }  // namespace
