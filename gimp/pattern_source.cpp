@@ -16,25 +16,12 @@
 PatternSource defaultPatternSource() { return PatternSource{defaultPluginDir()}; }
 
 namespace {
-void addName(const char* fileName, void* context) {
-  char name[256];
-  collectionDisplayName(fileName, name, sizeof name);
-  static_cast<std::vector<std::string>*>(context)->push_back(utf8FromCp1252(name));
-}
-
-std::vector<std::string> scan(const ToolRun& run) {
-  std::vector<std::string> names;
-  scanStoredCollections(run.state->collectionsFolder, addName, &names);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Opens the collection; the message, in the plug-in's language, tells a
 // collection that is not there from one that cannot be read.
 bool open(ToolRun& run, const std::string& collection, std::string& error) {
   std::string detail;
   if (openCollection(run, collection, detail)) return true;
-  const std::vector<std::string> names = scan(run);
+  const std::vector<std::string> names = collectionNames(run);
   const bool exists = std::find(names.begin(), names.end(), collection) != names.end();
   error = "Die Sammlung „" + collection + "“ " +
           (exists ? "kann nicht gelesen werden" : "gibt es nicht") + " (" +
@@ -45,7 +32,7 @@ bool open(ToolRun& run, const std::string& collection, std::string& error) {
 
 std::vector<std::string> listCollections(const PatternSource& source) {
   ToolRun run(source.pluginDir);
-  std::vector<std::string> names = scan(run);
+  std::vector<std::string> names = collectionNames(run);
   if (names.empty()) {
     // A new user: the folders and the default collection, as the plug-in
     // makes them at its first start.
@@ -54,7 +41,7 @@ std::vector<std::string> listCollections(const PatternSource& source) {
     char fileName[256];
     if (collectionFileName(loadText(STR_COLLECTION), fileName, sizeof fileName))
       createStoredCollection(run.state->collectionsFolder, fileName);
-    names = scan(run);
+    names = collectionNames(run);
   }
   return names;
 }

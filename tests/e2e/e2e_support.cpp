@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <thread>
 
 #include "colour/colour_table.h"
@@ -43,6 +44,28 @@ BOOL CALLBACK describeWindow(HWND window, LPARAM context) {
                 IsWindowEnabled(window) ? "" : " disabled");
   *reinterpret_cast<std::string*>(context) += line;
   return TRUE;
+}
+}  // namespace
+
+namespace {
+// Where the input of the dialog's thread stands: what a click that the
+// dialog never took may have met.
+std::string describeInput(HWND dialog) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
+  POINT at;
+  GetCursorPos(&at);
+  HWND under = WindowFromPoint(at);
+  const POINT ok = controlCenter(dialog, IDOK);
+  std::ostringstream text;
+  text << "foreground " << GetForegroundWindow() << ", dialog " << dialog << ", active "
+       << info.hwndActive << ", focus " << info.hwndFocus << ", capture " << info.hwndCapture
+       << ", flags " << info.flags << ", shift " << GetAsyncKeyState(VK_SHIFT) << ", ctrl "
+       << GetAsyncKeyState(VK_CONTROL) << ", alt " << GetAsyncKeyState(VK_MENU)
+       << ", under the pointer " << at.x << "," << at.y << " id " << GetDlgCtrlID(under)
+       << (IsWindowEnabled(under) ? "" : " disabled") << ", OK at " << ok.x << "," << ok.y;
+  return text.str();
 }
 }  // namespace
 
@@ -116,24 +139,8 @@ int runDialog(PluginCopy& plugin, const std::string& in, const std::string& out,
     settle(dialog);
     steps(dialog);
     if (!waitUntilGone(dialog, 10000)) {
-      GUITHREADINFO info = {};
-      info.cbSize = sizeof info;
-      GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
-      ADD_FAILURE() << "the steps left the dialog open: " << describeWindows() << "foreground "
-                    << GetForegroundWindow() << ", dialog " << dialog << ", active "
-                    << info.hwndActive << ", focus " << info.hwndFocus << ", capture "
-                    << info.hwndCapture << ", flags " << info.flags << ", shift "
-                    << GetAsyncKeyState(VK_SHIFT) << ", ctrl " << GetAsyncKeyState(VK_CONTROL)
-                    << ", alt " << GetAsyncKeyState(VK_MENU) << ", under the pointer " <<
-          [] {
-            POINT at;
-            GetCursorPos(&at);
-            HWND under = WindowFromPoint(at);
-            return std::to_string(at.x) + "," + std::to_string(at.y) + " id " +
-                   std::to_string(GetDlgCtrlID(under)) +
-                   (IsWindowEnabled(under) ? "" : " disabled");
-          }() << ", OK at "
-                    << controlCenter(dialog, IDOK).x << "," << controlCenter(dialog, IDOK).y;
+      ADD_FAILURE() << "the steps left the dialog open: " << describeWindows()
+                    << describeInput(dialog);
       if (HWND box = waitForMessageBox(0)) pressButton(box, IDNO) || pressButton(box, IDOK);
       clickControl(dialog, IDCANCEL);
       if (HWND box = waitForMessageBox(2000)) pressButton(box, IDNO) || pressButton(box, IDOK);
