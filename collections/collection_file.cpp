@@ -6,6 +6,7 @@
 #include "collections/collection_commands.h"
 #include "collections/collection_list.h"
 #include "model/collection_codec.h"
+#include "model/collection_prefetch.h"
 #include "model/collection_store.h"
 #include "patterns/pattern_names.h"
 #include "patterns/pattern_record.h"
@@ -73,11 +74,17 @@ ResultCode readCollection(Port& dialog, EditorState& state) {
   state.patterns = nullptr;
   state.patternCount = 0;
 
+  // A collection read ahead is for the opening's first read alone.
+  CollectionPrefetch* prefetch = state.prefetch;
+  state.prefetch = nullptr;
   CollectionEntry* entry = state.currentCollection;
-  if (!entry) return RESULT_FILE_ERROR;
+  if (!entry) {
+    if (prefetch) dropCollectionPrefetch(*prefetch);
+    return RESULT_FILE_ERROR;
+  }
   StoredCollection read{};
-  const StoreResult result =
-      readStoredCollection(state.collectionsFolder, entry->fileName, state.nextId, read);
+  const StoreResult result = readPrefetchedCollection(prefetch, state.collectionsFolder,
+                                                      entry->fileName, state.nextId, read);
   entry->stamp = read.stamp;
   entry->stamped = 1;
   entry->edited = 0;
