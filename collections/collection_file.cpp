@@ -108,11 +108,7 @@ ResultCode readCollection(Port& dialog, EditorState& state) {
   // A list box that redraws updates its scroll bar for every item added:
   // most of the time that thousands of patterns take to go in.
   listSend(dialog, LBM_SETREDRAW, 0);
-  for (int32_t i = 0; i < state.patternCount; ++i) {
-    const PatternRecord& record = state.patterns[i];
-    const int index = listAddName(dialog, record.name);
-    listSend(dialog, LBM_SETITEMDATA, static_cast<uintptr_t>(index), record.id);
-  }
+  dialog.addPatternItems(state.patterns, state.patternCount);
   listSend(dialog, LBM_SETREDRAW, 1);
   invalidateControl(dialog, IDC_PATTERN_LIST);
   return RESULT_OK;
