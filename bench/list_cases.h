@@ -86,10 +86,7 @@ struct Dialog {
     state.currentPattern = state.patterns;
     listSend(port, LBM_RESETCONTENT);
     listSend(port, LBM_SETREDRAW, 0);
-    for (const PatternRecord& r : records) {
-      const int index = listAddName(port, r.name);
-      listSend(port, LBM_SETITEMDATA, static_cast<uintptr_t>(index), r.id);
-    }
+    port.addPatternItems(records.data(), count);
     listSend(port, LBM_SETREDRAW, 1);
     listSend(port, LBM_SETCARETINDEX, 0);
     forget();

@@ -6,6 +6,7 @@
 #include "collections/collection_commands.h"
 #include "collections/collection_list.h"
 #include "model/collection_codec.h"
+#include "model/collection_prefetch.h"
 #include "model/collection_store.h"
 #include "patterns/pattern_names.h"
 #include "patterns/pattern_record.h"
@@ -73,11 +74,17 @@ ResultCode readCollection(Port& dialog, EditorState& state) {
   state.patterns = nullptr;
   state.patternCount = 0;
 
+  // A collection read ahead is for the opening's first read alone.
+  CollectionPrefetch* prefetch = state.prefetch;
+  state.prefetch = nullptr;
   CollectionEntry* entry = state.currentCollection;
-  if (!entry) return RESULT_FILE_ERROR;
+  if (!entry) {
+    if (prefetch) dropCollectionPrefetch(*prefetch);
+    return RESULT_FILE_ERROR;
+  }
   StoredCollection read{};
-  const StoreResult result =
-      readStoredCollection(state.collectionsFolder, entry->fileName, state.nextId, read);
+  const StoreResult result = readPrefetchedCollection(prefetch, state.collectionsFolder,
+                                                      entry->fileName, state.nextId, read);
   entry->stamp = read.stamp;
   entry->stamped = 1;
   entry->edited = 0;
@@ -101,11 +108,7 @@ ResultCode readCollection(Port& dialog, EditorState& state) {
   // A list box that redraws updates its scroll bar for every item added:
   // most of the time that thousands of patterns take to go in.
   listSend(dialog, LBM_SETREDRAW, 0);
-  for (int32_t i = 0; i < state.patternCount; ++i) {
-    const PatternRecord& record = state.patterns[i];
-    const int index = listAddName(dialog, record.name);
-    listSend(dialog, LBM_SETITEMDATA, static_cast<uintptr_t>(index), record.id);
-  }
+  dialog.addPatternItems(state.patterns, state.patternCount);
   listSend(dialog, LBM_SETREDRAW, 1);
   invalidateControl(dialog, IDC_PATTERN_LIST);
   return RESULT_OK;

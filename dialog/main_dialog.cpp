@@ -20,6 +20,7 @@
 #include "dialog/drawing.h"
 #include "dialog/win32_port.h"
 #include "dialog/window_helpers.h"
+#include "model/collection_prefetch.h"
 #include "patterns/editor.h"
 #include "resources/resource_ids.h"
 #include "shell/gradient_fill.h"
@@ -27,6 +28,7 @@
 #include "shell/win32/chosen_pattern.h"
 #include "shell/win32/plugin_blocks.h"
 #include "support/file_io.h"
+#include "support/memory.h"
 #include "support/results.h"
 #include "support/string_table.h"
 #include "ui/control_ids.h"
@@ -41,6 +43,33 @@ namespace {
 
 bool stateUsedBefore;
 char pluginFolderText[1024];
+// The remembered collection, read ahead while the dialog's windows are made.
+CollectionPrefetch openingPrefetch;
+
+void collectionsFolderPath(char* path, size_t capacity) {
+  if (!pluginFolderText[0]) pluginFolder(pluginFolderText, sizeof pluginFolderText);
+  std::snprintf(path, capacity, "%s\\%s", pluginFolderText, loadText(STR_COLLECTIONS_FOLDER));
+}
+
+// The opening shows the remembered collection when it is there; its records
+// come in on a thread of their own while Windows makes the dialog, and
+// readCollection takes them when it reads that file.
+void startOpeningPrefetch(const DialogHost& host) {
+  // The last run's records go first: two collections are never held at once.
+  freeBlock(editorState.patterns);
+  editorState.patterns = nullptr;
+  editorState.patternCount = 0;
+  const uint8_t* remembered = host.parameters ? host.parameters->lastCollection : nullptr;
+  if (!remembered || !remembered[0]) return;
+  char name[256];
+  std::memcpy(name, remembered + 1, remembered[0]);
+  name[remembered[0]] = 0;
+  char fileName[sizeof(CollectionEntry::fileName)];
+  if (!collectionFileName(name, fileName, sizeof fileName)) return;
+  char folder[sizeof editorState.collectionsFolder];
+  collectionsFolderPath(folder, sizeof folder);
+  startCollectionPrefetch(openingPrefetch, folder, fileName);
+}
 
 //--- images and cursors -------------------------------------------------------
 
@@ -173,9 +202,8 @@ BOOL onInitDialog(HWND window, InstanceBlock* instance) {
   fillColorTableCombo(port);
   state.expanded = 1;
   loadDialogImages(window, instance);
-  if (!pluginFolderText[0]) pluginFolder(pluginFolderText, sizeof pluginFolderText);
-  std::snprintf(state.collectionsFolder, sizeof state.collectionsFolder, "%s\\%s", pluginFolderText,
-                loadText(STR_COLLECTIONS_FOLDER));
+  collectionsFolderPath(state.collectionsFolder, sizeof state.collectionsFolder);
+  state.prefetch = &openingPrefetch;
   makeFolder(state.collectionsFolder);  // it may exist already
 
   for (int i = 0; i < 3; ++i) state.targetColor[i] = runHost.color[i];
@@ -408,6 +436,8 @@ void runMainDialog(InstanceBlock* instance, const DialogHost& host) {
     buttonClass.style &= ~(CS_GLOBALCLASS | CS_DBLCLKS);
     RegisterClassA(&buttonClass);
   }
+  startOpeningPrefetch(host);
   DialogBoxParamA(host.module, "DITHERPARAM", host.owner, MainDialogFilterProc,
                   reinterpret_cast<LPARAM>(instance));
+  dropCollectionPrefetch(openingPrefetch);  // when the opening never read it
 }

@@ -9,6 +9,7 @@
 #include "dialog/name_dialogs.h"
 #include "support/string_table.h"
 #include "ui/control_ids.h"
+#include "ui/window_utils.h"
 
 // The core's message, style and answer numbers are the platform's own, so
 // the port passes them through unchanged.
@@ -80,6 +81,40 @@ intptr_t Win32Port::sendToControl(int controlId, unsigned message, uintptr_t wPa
   HWND control = controlWindow(*this, controlId);
   if (!control) return kListError;
   return SendMessageA(control, message, wParam, lParam);
+}
+
+namespace {
+
+// The list's own procedure, as SendMessageA would reach it on the list's
+// thread, without the sending: 100,000 calls for a collection of 50,000
+// patterns spend a fifth of their time in it under Wine.
+struct DirectList {
+  HWND list;
+  WNDPROC procedure;
+};
+
+intptr_t callDirect(void* context, unsigned message, uintptr_t wParam, intptr_t lParam) {
+  const auto& d = *static_cast<const DirectList*>(context);
+  return CallWindowProcA(d.procedure, d.list, message, wParam, lParam);
+}
+
+intptr_t callBySending(void* context, unsigned message, uintptr_t wParam, intptr_t lParam) {
+  return SendMessageA(static_cast<HWND>(context), message, wParam, lParam);
+}
+
+}  // namespace
+
+void Win32Port::addPatternItems(const PatternRecord* records, int32_t count) {
+  if (!patternList || count <= 0) return;
+  // Another thread's list is reached only by sending: its procedure runs on
+  // its own thread.
+  DirectList direct = {patternList, nullptr};
+  if (GetWindowThreadProcessId(patternList, nullptr) == GetCurrentThreadId())
+    direct.procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(patternList, GWLP_WNDPROC));
+  if (direct.procedure)
+    addPatternItemsThrough(callDirect, &direct, records, count);
+  else
+    addPatternItemsThrough(callBySending, patternList, records, count);
 }
 
 Rect32 Win32Port::controlRect(int controlId) {

@@ -14,6 +14,7 @@ struct Win32Port : Port {
 
   intptr_t sendToControl(int controlId, unsigned message, uintptr_t wParam,
                          intptr_t lParam) override;
+  void addPatternItems(const PatternRecord* records, int32_t count) override;
   int messageBox(BoxOwner owner, const char* text, const char* caption, unsigned style) override;
   bool askCollectionName(EditorState& state, uint8_t* name) override;
   bool askPatternName(EditorState& state, uint8_t* name) override;

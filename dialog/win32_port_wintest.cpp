@@ -7,10 +7,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "dialog/win32_port.h"
+#include "model/records.h"
 #include "ui/control_ids.h"
 #include "ui/editor_state.h"
 #include "ui/window_utils.h"
@@ -123,6 +126,68 @@ TEST(Win32Port, FindsTheListControlsByIdInTheDialog) {
             reinterpret_cast<intptr_t>("Web-Palette"));
   EXPECT_EQ(SendMessageA(d.colorTableCombo, CB_GETCOUNT, 0, 0), 1);
   EXPECT_EQ(SendMessageA(d.collectionCombo, CB_GETCOUNT, 0, 0), 0);
+}
+
+// A subclass of the pattern list that notes the thread of every name added.
+WNDPROC listBeforeSubclass = nullptr;
+std::vector<DWORD> addingThreads;
+LRESULT CALLBACK notingList(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == LB_ADDSTRING) addingThreads.push_back(GetCurrentThreadId());
+  return CallWindowProcA(listBeforeSubclass, list, message, wParam, lParam);
+}
+
+DWORD WINAPI addFromAnotherThread(void* port) {
+  PatternRecord record = {};
+  const char name[] = "Zweiter Faden";
+  record.name[0] = sizeof name - 1;
+  std::memcpy(record.name + 1, name, sizeof name - 1);
+  record.id = 11;
+  static_cast<Win32Port*>(port)->addPatternItems(&record, 1);
+  return 0;
+}
+
+// The names go in through the list's procedure as it is now, a subclass
+// included, and always on the list's own thread: called directly there, sent
+// from any other.
+TEST(Win32Port, AddsPatternItemsThroughTheListsProcedureOnItsThread) {
+  TestDialog d;
+  ASSERT_NE(d.list, nullptr);
+  listBeforeSubclass = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(d.list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(notingList)));
+  addingThreads.clear();
+  Win32Port port(d.window);
+  listAddName(port, reinterpret_cast<const uint8_t*>("\x05"
+                                                     "Erste"));
+  PatternRecord records[2] = {};
+  const char* names[] = {"B\xE4r", "Alt"};
+  for (int k = 0; k < 2; ++k) {
+    records[k].name[0] = static_cast<uint8_t>(std::strlen(names[k]));
+    std::memcpy(records[k].name + 1, names[k], records[k].name[0]);
+    records[k].id = 7 - 4 * k;
+  }
+  port.addPatternItems(records, 2);
+  HANDLE other = CreateThread(nullptr, 0, addFromAnotherThread, &port, 0, nullptr);
+  ASSERT_NE(other, nullptr);
+  // Its sent calls are taken while this thread waits for it.
+  while (MsgWaitForMultipleObjects(1, &other, FALSE, INFINITE, QS_SENDMESSAGE) ==
+         WAIT_OBJECT_0 + 1) {
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+  }
+  CloseHandle(other);
+
+  const struct {
+    const char* text;
+    LRESULT data;
+  } expected[] = {{"Erste", 0}, {"B\xE4r", 7}, {"Alt", 3}, {"Zweiter Faden", 11}};
+  ASSERT_EQ(SendMessageA(d.list, LB_GETCOUNT, 0, 0), 4);
+  for (int i = 0; i < 4; ++i) {
+    char text[64] = "";
+    SendMessageA(d.list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, expected[i].text) << i;
+    EXPECT_EQ(SendMessageA(d.list, LB_GETITEMDATA, i, 0), expected[i].data) << i;
+  }
+  EXPECT_EQ(addingThreads, std::vector<DWORD>(4, GetCurrentThreadId()));
 }
 
 TEST(Win32Port, ControlRectIsInTheDialogsClientCoordinates) {

@@ -55,12 +55,18 @@ CollectionLayout collectionLayout(const uint8_t* header, int32_t headerBytes, in
   return layout;
 }
 
-void takeReadRecords(PatternRecord* records, int32_t count, int32_t& nextId) {
+void settleReadRecords(PatternRecord* records, int32_t count) {
   convertRecordOrder(records, count);
-  for (int32_t i = 0; i < count; ++i) {
-    clampRecord(records[i]);
-    records[i].id = ++nextId;
-  }
+  for (int32_t i = 0; i < count; ++i) clampRecord(records[i]);
+}
+
+void numberRecords(PatternRecord* records, int32_t count, int32_t& nextId) {
+  for (int32_t i = 0; i < count; ++i) records[i].id = ++nextId;
+}
+
+void takeReadRecords(PatternRecord* records, int32_t count, int32_t& nextId) {
+  settleReadRecords(records, count);
+  numberRecords(records, count, nextId);
 }
 
 ResultCode decodeCollection(const uint8_t* bytes, int32_t size, int32_t& nextId,

@@ -32,8 +32,12 @@ int32_t collectionHeaderSize(int32_t version);
 int32_t readBigEndian32(const uint8_t* bytes);
 
 // Records just read, in place: memory order, names of at most 31 characters,
-// sizes 2..8, reserved 0, and fresh ids counted up from nextId.
+// sizes 2..8, reserved 0, and fresh ids counted up from nextId. It is
+// settleReadRecords, which touches nothing but the records, then
+// numberRecords.
 void takeReadRecords(PatternRecord* records, int32_t count, int32_t& nextId);
+void settleReadRecords(PatternRecord* records, int32_t count);
+void numberRecords(PatternRecord* records, int32_t count, int32_t& nextId);
 
 // Bytes to records: a new block (freeBlock) of count records; none for an
 // empty collection. -108 when the block cannot be had. Any bytes give valid

@@ -101,22 +101,23 @@ void releaseStoredCollection(StoredCollection& collection) {
   collection.count = 0;
 }
 
-StoreResult readStoredCollection(const char* folder, const char* fileName, int32_t& nextId,
-                                 StoredCollection& collection) {
-  collection = StoredCollection{};
+StoreResult beginCollectionRead(const char* folder, const char* fileName,
+                                PendingCollectionRead& read) {
+  read = PendingCollectionRead{};
+  StoredCollection& collection = read.collection;
   char path[kPathCapacity];
-  if (!storePath(folder, fileName, path, sizeof path)) return STORE_BAD_NAME;
+  if (!storePath(folder, fileName, path, sizeof path)) return read.result = STORE_BAD_NAME;
   FileHandle* file = openFile(path, "rb");
   if (!file) {
     collection.stamp = stampOfPath(path);
-    return pathExists(path) ? STORE_FILE_ERROR : STORE_NOT_FOUND;
+    return read.result = pathExists(path) ? STORE_FILE_ERROR : STORE_NOT_FOUND;
   }
   collection.stamp = stampOfFile(file);
   // A size that 32 bits cannot hold is no collection this system takes in.
   int64_t size = 0;
   if (fileSize64(file, size) != 0 || size > 0x7FFFFFFF) {
     closeFile(file);
-    return STORE_UNREADABLE;
+    return read.result = STORE_UNREADABLE;
   }
   // The header, then the records straight into their one block.
   uint8_t header[kCollectionLongHeader] = {};
@@ -130,26 +131,54 @@ StoreResult readStoredCollection(const char* folder, const char* fileName, int32
   }
   const CollectionLayout layout = collectionLayout(header, headerBytes, size);
   collection.version = layout.version;
-  StoreResult result = headerBytes == headerWanted ? STORE_OK : STORE_UNREADABLE;
-  PatternRecord* block = nullptr;
-  if (result == STORE_OK && layout.count > 0) {
-    block = static_cast<PatternRecord*>(allocBlock(layout.count * kCollectionRecordSize));
+  read.result = headerBytes == headerWanted ? STORE_OK : STORE_UNREADABLE;
+  if (read.result == STORE_OK && layout.count > 0) {
+    read.block = static_cast<PatternRecord*>(allocBlock(layout.count * kCollectionRecordSize));
     const int64_t wanted = static_cast<int64_t>(layout.count) * kCollectionRecordSize;
-    const int64_t held = size - layout.start < wanted ? size - layout.start : wanted;
-    if (!block)
-      result = STORE_OUT_OF_MEMORY;
-    else if (readSome(file, layout.count * kCollectionRecordSize, block) != held)
-      result = STORE_UNREADABLE;
+    read.held = size - layout.start < wanted ? size - layout.start : wanted;
+    read.count = layout.count;
+    if (!read.block) read.result = STORE_OUT_OF_MEMORY;
+  }
+  if (read.result == STORE_OK && read.block) {
+    read.file = file;  // the records are still to come
+    return STORE_OK;
   }
   closeFile(file);
-  if (result != STORE_OK) {
-    freeBlock(block);
-    return result;
+  freeBlock(read.block);
+  read.block = nullptr;
+  return read.result;
+}
+
+void loadCollectionRecords(PendingCollectionRead& read) {
+  if (!read.file) return;
+  if (readSome(read.file, read.count * kCollectionRecordSize, read.block) != read.held)
+    read.result = STORE_UNREADABLE;
+  closeFile(read.file);
+  read.file = nullptr;
+  if (read.result == STORE_OK) settleReadRecords(read.block, read.count);
+}
+
+StoreResult endCollectionRead(PendingCollectionRead& read, int32_t& nextId,
+                              StoredCollection& collection) {
+  loadCollectionRecords(read);  // nothing left to do when it ran already
+  collection = read.collection;
+  if (read.result != STORE_OK) {
+    freeBlock(read.block);
+    read.block = nullptr;
+    return read.result;
   }
-  if (block) takeReadRecords(block, layout.count, nextId);
-  collection.records = block;
-  collection.count = block ? layout.count : 0;
+  if (read.block) numberRecords(read.block, read.count, nextId);
+  collection.records = read.block;
+  collection.count = read.block ? read.count : 0;
+  read.block = nullptr;
   return STORE_OK;
+}
+
+StoreResult readStoredCollection(const char* folder, const char* fileName, int32_t& nextId,
+                                 StoredCollection& collection) {
+  PendingCollectionRead read;
+  beginCollectionRead(folder, fileName, read);
+  return endCollectionRead(read, nextId, collection);
 }
 
 //--- writing ----------------------------------------------------------------------

@@ -62,6 +62,28 @@ void releaseStoredCollection(StoredCollection& collection);
 StoreResult readStoredCollection(const char* folder, const char* fileName, int32_t& nextId,
                                  StoredCollection& collection);
 
+// The same read in three steps, so that the records can come in on another
+// thread while the caller goes on. beginCollectionRead opens the file, takes
+// its stamp and header and allocates the block, on the caller's thread as
+// every allocation is; loadCollectionRecords reads the records into the
+// block, closes the file and brings them into memory order, touching nothing
+// but the pending read; endCollectionRead (after loadCollectionRecords has
+// ended, or instead of it) gives the ids and hands the collection over,
+// with readStoredCollection's result.
+struct PendingCollectionRead {
+  FileHandle* file;  // open while the records are still to be read
+  PatternRecord* block;
+  int32_t count;
+  int64_t held;  // the bytes of records that the file holds
+  StoreResult result;
+  StoredCollection collection;  // the stamp and version; the records at the end
+};
+StoreResult beginCollectionRead(const char* folder, const char* fileName,
+                                PendingCollectionRead& read);
+void loadCollectionRecords(PendingCollectionRead& read);
+StoreResult endCollectionRead(PendingCollectionRead& read, int32_t& nextId,
+                              StoredCollection& collection);
+
 // The records as the whole collection. With `expected` (the stamp of the
 // read), a file that another program has saved since is left alone:
 // STORE_CHANGED_ON_DISK. A file that is gone holds nothing to lose. The new

@@ -10,6 +10,8 @@
 #include "model/records.h"
 #include "support/rect16.h"
 
+struct CollectionPrefetch;
+
 struct ColorTable;
 struct CollectionEntry;
 
@@ -49,6 +51,9 @@ struct EditorState {
   // While the rename dialog of a collection runs: the collection renamed, so
   // that the name check lets its own name change case (collectionNameTaken).
   CollectionEntry* renamingCollection;
+  // While the dialog opens: the collection read ahead, which the first
+  // readCollection takes when it is the file it reads (readPrefetchedCollection).
+  CollectionPrefetch* prefetch;
 };
 
 enum Tool { TOOL_PENCIL = 0, TOOL_DROPPER = 1, TOOL_ERASER = 2 };

@@ -7,7 +7,8 @@
 // clipboard.
 //
 // Two implementations: the Win32 one (dialog/win32_port.*), thin wrappers
-// over SendMessageA and friends, and the in-memory model (tests/model/model_port.*)
+// over SendMessageA and friends (filling the pattern list calls the list's
+// own procedure), and the in-memory model (tests/model/model_port.*)
 // for native tests, which behaves like the real controls and answers message
 // boxes and dialogs from a script. "dialog" in the core's operations is a Port.
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "support/rect16.h"
 
 struct EditorState;
+struct PatternRecord;
 
 // List-box and combo-box messages, with the platform's numbers.
 enum ListMessage : unsigned {
@@ -69,6 +71,11 @@ struct Port {
   // SendMessage to IDC_PATTERN_LIST, IDC_COLLECTION_COMBO or IDC_COLORTABLE_COMBO.
   virtual intptr_t sendToControl(int controlId, unsigned message, uintptr_t wParam,
                                  intptr_t lParam) = 0;
+  // Adds the names of `count` records to IDC_PATTERN_LIST, each with its id as
+  // item data: the LB_ADDSTRING and LB_SETITEMDATA of sendToControl, record by
+  // record (addPatternItemsThrough). The Win32 port calls the list's window
+  // procedure itself, on the list's own thread, instead of sending each call.
+  virtual void addPatternItems(const PatternRecord* records, int32_t count) = 0;
   virtual int messageBox(BoxOwner owner, const char* text, const char* caption, unsigned style) = 0;
   // The name dialogs (DIALOG_NEW, DIALOG_RENAME): name is a PString of 256
   // bytes, shown when the dialog opens and replaced by the confirmed name.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "model/records.h"
 #include "ui/control_ids.h"
 #include "ui/editor_state.h"
 
@@ -50,6 +51,16 @@ int listInsertName(Port& dialog, int position, const uint8_t* name) {
   TerminatedName t(name);
   return static_cast<int>(listSend(dialog, LBM_INSERTSTRING, static_cast<uintptr_t>(position),
                                    reinterpret_cast<intptr_t>(t.text)));
+}
+
+void addPatternItemsThrough(intptr_t (*call)(void* context, unsigned message, uintptr_t wParam,
+                                             intptr_t lParam),
+                            void* context, const PatternRecord* records, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    TerminatedName t(records[i].name);
+    const intptr_t index = call(context, LBM_ADDSTRING, 0, reinterpret_cast<intptr_t>(t.text));
+    call(context, LBM_SETITEMDATA, static_cast<uintptr_t>(index), records[i].id);
+  }
 }
 
 Point32 centerPosition(const Rect32& reference, int32_t w, int32_t h, int32_t captionButton,

@@ -9,6 +9,7 @@
 #include "ui/port.h"
 
 struct EditorState;
+struct PatternRecord;
 
 void invalidateControl(Port& dialog, int controlId);
 void selectOnlyItem(Port& dialog, int index);  // in the pattern list
@@ -20,6 +21,12 @@ int listCurrentItem(Port& dialog);  // LB_GETCURSEL: the caret item, or -1
 int listCount(Port& dialog);
 int listAddName(Port& dialog, const uint8_t* name);  // a PString; returns the position
 int listInsertName(Port& dialog, int position, const uint8_t* name);
+// What Port::addPatternItems does, through `call` (message, wParam, lParam)
+// on the pattern list: its name (LB_ADDSTRING), then its id as the data of
+// the position that answered (LB_SETITEMDATA), for each record in order.
+void addPatternItemsThrough(intptr_t (*call)(void* context, unsigned message, uintptr_t wParam,
+                                             intptr_t lParam),
+                            void* context, const PatternRecord* records, int32_t count);
 
 // A combo box (IDC_COLLECTION_COMBO or IDC_COLORTABLE_COMBO).
 intptr_t comboSend(Port& dialog, int comboId, unsigned message, uintptr_t wParam = 0,

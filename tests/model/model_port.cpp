@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ui/control_ids.h"
+#include "ui/window_utils.h"
 
 uint8_t modelFoldCase(uint8_t c) {
   if (c >= 'A' && c <= 'Z') return static_cast<uint8_t>(c + 32);
@@ -223,6 +224,14 @@ intptr_t ModelPort::sendToControl(int controlId, unsigned message, uintptr_t wPa
       sentToUnknownControl.push_back(controlId);
       return 0;
   }
+}
+
+void ModelPort::addPatternItems(const PatternRecord* records, int32_t count) {
+  addPatternItemsThrough(
+      [](void* list, unsigned message, uintptr_t wParam, intptr_t lParam) {
+        return static_cast<ModelList*>(list)->send(message, wParam, lParam);
+      },
+      &patternList, records, count);
 }
 
 int ModelPort::messageBox(BoxOwner owner, const char* text, const char* caption, unsigned style) {

@@ -149,6 +149,7 @@ struct ModelPort : Port {
 
   intptr_t sendToControl(int controlId, unsigned message, uintptr_t wParam,
                          intptr_t lParam) override;
+  void addPatternItems(const PatternRecord* records, int32_t count) override;
   int messageBox(BoxOwner owner, const char* text, const char* caption, unsigned style) override;
   bool askCollectionName(EditorState& state, uint8_t* name) override;
   bool askPatternName(EditorState& state, uint8_t* name) override;

@@ -1,13 +1,16 @@
 // The model of the list controls (tests/model/model_port.h) against the real ones:
 // long pseudo-random runs of list-box and combo-box messages go to both, and
 // every answer and the whole visible state after each message must agree.
+// Among them the ports' addPatternItems, the model's and the real one.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "model/records.h"
 #include "tests/win32/real_list_window.h"
 
 namespace {
@@ -74,16 +77,41 @@ TEST(ListControlModel, ListBoxAgreesWithTheRealOne) {
   for (uint32_t seed = 1; seed <= 6; ++seed) {
     RealListWindow window;
     ASSERT_NE(window.list, nullptr);
-    ModelList model;
+    Win32Port realPort(window.owner, window.list, window.collectionCombo, window.colorTableCombo);
+    ModelPort modelPort;
+    ModelList& model = modelPort.patternList;
     Random random{seed};
     std::vector<std::string> history;
     for (int step = 0; step < 600; ++step) {
       const int count = static_cast<int>(model.items.size());
-      const int op = random.below(count > 8 ? 13 : 11);
+      const int op = random.below(count > 8 ? 14 : 11);
       unsigned message = 0;
       intptr_t w = 0, l = 0;
       const char* text = nullptr;
       char buffer[64] = "";
+      if (op == 13) {  // up to three records at once, their ids as item data
+        PatternRecord records[3] = {};
+        const int n = random.between(0, 3);
+        std::string what = "addPatternItems";
+        for (int k = 0; k < n; ++k) {
+          const char* name = names[random.below(6)];
+          records[k].name[0] = static_cast<uint8_t>(std::strlen(name));
+          std::memcpy(records[k].name + 1, name, records[k].name[0]);
+          records[k].id = random.between(1, 999);
+          what += std::string(" ") + name + "/" + std::to_string(records[k].id);
+        }
+        history.push_back(what);
+        realPort.addPatternItems(records, n);
+        modelPort.addPatternItems(records, n);
+        const std::string realState = listSnapshot(window.list);
+        const std::string modelState = listSnapshot(model);
+        if (realState != modelState) {
+          ADD_FAILURE() << "seed " << seed << " step " << step << ": " << what
+                        << "\n  real:  " << realState << "\n  model: " << modelState;
+          break;
+        }
+        continue;
+      }
       switch (op) {
         case 0:
         case 1:
