@@ -21,6 +21,7 @@ endif()
 option(PATCHWERK_TOOL_ONLY "Build only the core and the pattern tool" OFF)
 # What ./patchwerk gimp-install builds (build/gimp): that and the GIMP plug-in.
 option(PATCHWERK_GIMP_ONLY "Build only the core, the pattern tool and the GIMP plug-in" OFF)
+add_subdirectory(tools/standby)
 if(PATCHWERK_TOOL_ONLY OR PATCHWERK_GIMP_ONLY)
   add_subdirectory(tools/patterns)
   if(PATCHWERK_GIMP_ONLY)

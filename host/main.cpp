@@ -18,6 +18,7 @@
 #include "host/options.h"
 #include "host/plugin_module.h"
 #include "host/run.h"
+#include "host/standby.h"
 #include "host/unix_paths.h"
 #include "host/win_text.h"
 
@@ -98,10 +99,10 @@ void reportCompletion(int status) {
   CloseHandle(file);
 }
 
-int runHost() {
+int runHost(const std::vector<std::string>& arguments) {
   HostOptions options;
   std::string error;
-  const bool parsed = parseOptions(argumentsOfProcess(), options, error);
+  const bool parsed = parseOptions(arguments, options, error);
   if (parsed) takeLinuxPaths(options);
   setDisplayPaths(options.displayPaths);
   if (!parsed) {
@@ -133,7 +134,13 @@ int main() {
   // Plain "\n" line ends on both streams, also when read from Linux.
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
-  const int status = runHost();
-  reportCompletion(status);
-  return status;
+  const std::vector<std::string> arguments = argumentsOfProcess();
+  auto runAndReport = [](const std::vector<std::string>& command) {
+    const int status = runHost(command);
+    reportCompletion(status);
+    return status;
+  };
+  if (arguments.size() == 3 && arguments[0] == "--standby")
+    return serveStandby(arguments[1], arguments[2], runAndReport);
+  return runAndReport(arguments);
 }

@@ -141,11 +141,32 @@ keep_wine_processes() {
   done
 }
 
+# Whether process PID is a Wine server of the slot's prefix (no process started).
+keep_is_slot_server() {
+  local comm="" entry entries=()
+  read -r comm 2>/dev/null <"/proc/$1/comm" && [[ $comm == wineserver* ]] || return 1
+  mapfile -t -d '' entries 2>/dev/null <"/proc/$1/environ"
+  for entry in "${entries[@]}"; do
+    [ "$entry" = "WINEPREFIX=$keep_slot/prefix" ] && return 0
+  done
+  return 1
+}
+
+# The slot's server, as the slot remembers it while it runs (a scan of every
+# process's environment costs a run tens of milliseconds), else found anew.
 keep_server_pid() {
-  local pid
+  local pid=""
+  [ -f "$keep_slot/server.pid" ] && read -r pid 2>/dev/null <"$keep_slot/server.pid"
+  if [ -n "$pid" ] && keep_is_slot_server "$pid"; then
+    echo "$pid"
+    return 0
+  fi
   for pid in $(pgrep '^wineserver'); do
-    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$keep_slot/prefix" &&
-      echo "$pid" && return 0
+    if keep_is_slot_server "$pid"; then
+      echo "$pid" >"$keep_slot/server.pid"
+      echo "$pid"
+      return 0
+    fi
   done
   return 1
 }

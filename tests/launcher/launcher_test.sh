@@ -257,7 +257,14 @@ slot_pid() {  # server, host or display: the pid of the slot's one
   case $1 in
     display) cat "$killed/slot-0/xvfb.pid" 2>/dev/null; return ;;
     server) pid=$(pgrep '^wineserver') ;;
-    host) pid=$(pgrep -f 'patchwerk-host\.exe') ;;
+    host)
+      # The host that runs this command (not the standby that waits for the
+      # next one): the one that writes its trace.
+      for pid in $(pgrep -f 'patchwerk-host\.exe'); do
+        find "/proc/$pid/fd" -lname "$work/trace" -print -quit 2>/dev/null | grep -q . && break
+        pid=""
+      done
+      ;;
   esac
   for pid in $pid; do
     [[ $(readlink "/proc/$pid/exe") == */wine* ]] || continue
@@ -296,6 +303,69 @@ done
 (
   . "$root/scripts/wine-env.sh"
   PATCHWERK_KEEP_DIR=$killed
+  . "$root/scripts/wine-keep.sh"
+  keep_stop_all
+)
+
+# The standby host: a run leaves one waiting in its slot, the next run hands
+# it its command line, and it runs it as a host started for the run would:
+# same pixels, same output and status. A rebuilt host is not used; a run
+# stopped with TERM ends the standby that serves it and writes nothing.
+sb=$work/standby
+mkdir -p "$sb"
+[ -f "$base/.patchwerk-ready" ] && cp -al "$base" "$sb/base"
+sb_launch() { PATCHWERK_KEEP_DIR=$sb launch "$work/out" "$work/err" --plugin-dir "$plug" "$@"; }
+serving() {  # the pid of the slot's host that has FILE open, and whether it is a standby
+  local pid
+  for pid in $(pgrep -f 'patchwerk-host\.exe'); do
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$sb/slot-0/prefix" ||
+      continue
+    find "/proc/$pid/fd" -lname "$1" -print -quit 2>/dev/null | grep -q . || continue
+    if tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q -- '--standby'; then echo "$pid standby"; else echo "$pid"; fi
+    return
+  done
+}
+PATCHWERK_STANDBY=0 sb_launch run "$root/docs/photo.png" "$work/sb-plain.png" --color 200,120,40 --accept \
+  --trace "$work/sb-plain-trace"
+check "a run without the standby fills" [ $? = 0 ]
+sb_launch run "$root/docs/photo.png" "$work/sb-first.png" --color 200,120,40 --accept
+check "the first run with it fills (status $?: $(head -c 300 "$work/err"))" [ -f "$work/sb-first.png" ]
+sb_launch run "$root/docs/photo.png" "$work/sb-second.png" --color 200,120,40 --accept \
+  --trace "$work/sb-trace"
+check "the next run fills through the standby (status $?: $(head -c 300 "$work/err"))" \
+  same_pixels "$work/sb-plain.png" "$work/sb-second.png"
+check "with the same calls between host and plug-in" cmp -s "$work/sb-plain-trace" "$work/sb-trace"
+sb_launch list
+check "list through the standby: status 0 and its lines" \
+  bash -c '[ $0 = 0 ] && grep -q "Sammlung" "$1"' $? "$work/out"
+sb_launch run "$work/none.png" "$work/none-out.png" --accept
+check "a failing run through the standby: status 3 and its message" \
+  bash -c '[ $0 = 3 ] && grep -qF "cannot read $1" "$2"' $? "$work/none.png" "$work/err"
+host_exe=$root/build/windows/patchwerk-host.exe
+touch "$host_exe"
+sb_launch run "$root/docs/photo.png" "$work/sb-rebuilt.png" --color 200,120,40 --accept
+check "after a rebuild of the host the run fills anyway" \
+  same_pixels "$work/sb-plain.png" "$work/sb-rebuilt.png"
+# TERM while the standby fills a large image: it ends, and OUT is not written.
+rm -f "$work/sb-trace"
+sb_launch run "$work/big.png" "$work/sb-big.png" --color 200,120,40 --accept --trace "$work/sb-trace" &
+run=$!
+until [ -s "$work/sb-trace" ] || ! kill -0 $run 2>/dev/null; do sleep 0.05; done
+read -r victim kind <<<"$(serving "$work/sb-trace")"
+check "the large run is the standby's" [ "${kind:-}" = standby ]
+pkill -TERM -f "timeout -k 5 120 $root/patchwerk --plugin-dir $plug run $work/big.png" 2>/dev/null
+wait $run
+for ((waited = 0; waited < 300; waited++)); do
+  [ -n "${victim:-}" ] && kill -0 "$victim" 2>/dev/null || break
+  sleep 0.1
+done
+check "TERM ends the standby that served the run" bash -c '! kill -0 "$0" 2>/dev/null' "${victim:-0}"
+check "and the stopped run wrote no OUT" [ ! -f "$work/sb-big.png" ]
+sb_launch run "$root/docs/photo.png" "$work/sb-after.png" --color 200,120,40 --accept
+check "the run after it fills" same_pixels "$work/sb-plain.png" "$work/sb-after.png"
+(
+  . "$root/scripts/wine-env.sh"
+  PATCHWERK_KEEP_DIR=$sb
   . "$root/scripts/wine-keep.sh"
   keep_stop_all
 )

@@ -1,0 +1,206 @@
+#include "host/standby.h"
+
+#include <windows.h>
+// io.h and fcntl.h after windows.h, as everywhere in the host.
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+
+#include "host/host_services.h"
+#include "host/image_io.h"
+#include "host/unix_paths.h"
+#include "host/win_text.h"
+
+namespace {
+
+const char kMagic[] = "patchwerk-standby 1";
+
+HANDLE openFifo(const std::string& linuxPath) {
+  // Read and write: a FIFO opened so never waits for its other side, and the
+  // Wine server, which opens it, must never wait.
+  return CreateFileW(widen(windowsPathOf(linuxPath)).c_str(), GENERIC_READ | GENERIC_WRITE,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+void writeLine(HANDLE file, const std::string& line) {
+  DWORD written = 0;
+  WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}
+
+bool clientAlive(unsigned long pid) {
+  const std::wstring proc = L"Z:\\proc\\" + std::to_wstring(pid);
+  return GetFileAttributesW(proc.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// What the first dialog of a process costs beyond the dialog itself: GDI+,
+// the window system's driver and its connection to the display.
+void warmUp() {
+  std::string error;
+  startImageIo(error);
+  HWND window = createOwnerWindow();
+  if (!window) return;
+  // The dialogs' font, measured once: Wine reads its fonts at the first use.
+  if (HDC dc = GetDC(window)) {
+    LOGFONTW face = {};
+    face.lfHeight = -MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72);
+    std::wcscpy(face.lfFaceName, L"MS Sans Serif");
+    if (HFONT font = CreateFontIndirectW(&face)) {
+      HGDIOBJ old = SelectObject(dc, font);
+      SIZE size;
+      GetTextExtentPoint32W(dc, L"Muster", 6, &size);
+      SelectObject(dc, old);
+      DeleteObject(font);
+    }
+    ReleaseDC(window, dc);
+  }
+  DestroyWindow(window);
+}
+
+bool startSuccessor(const std::string& folder, const std::string& key) {
+  wchar_t exe[MAX_PATH * 4];
+  const DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH * 4);
+  if (n == 0 || n >= MAX_PATH * 4) return false;
+  std::wstring line = L"\"" + std::wstring(exe) + L"\" --standby \"" + widen(folder) + L"\" " +
+                      widen(key);
+  // Standard handles on the null device: a C runtime started without them
+  // writes its stdout and stderr nowhere, even after the request's files
+  // take their descriptors.
+  SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+  HANDLE null = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            &inherited, OPEN_EXISTING, 0, nullptr);
+  if (null == INVALID_HANDLE_VALUE) return false;
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = startup.hStdOutput = startup.hStdError = null;
+  PROCESS_INFORMATION process = {};
+  const BOOL started = CreateProcessW(exe, &line[0], nullptr, nullptr, TRUE, DETACHED_PROCESS,
+                                      nullptr, nullptr, &startup, &process);
+  CloseHandle(null);
+  if (!started) return false;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+DWORD WINAPI watchStop(void* stop) {
+  char byte;
+  DWORD read = 0;
+  if (ReadFile(static_cast<HANDLE>(stop), &byte, 1, &read, nullptr) && read == 1)
+    TerminateProcess(GetCurrentProcess(), 130);
+  return 0;
+}
+
+// The client's PATCHWERK_* variables in place of the standby's own.
+void takeEnvironment(const std::vector<std::string>& entries) {
+  std::vector<std::wstring> names;
+  if (wchar_t* block = GetEnvironmentStringsW()) {
+    for (const wchar_t* p = block; *p; p += std::wcslen(p) + 1) {
+      const std::wstring entry = p;
+      const size_t equals = entry.find(L'=', 1);
+      if (entry.compare(0, 10, L"PATCHWERK_") == 0 && equals != std::wstring::npos)
+        names.push_back(entry.substr(0, equals));
+    }
+    FreeEnvironmentStringsW(block);
+  }
+  for (const std::wstring& name : names) _wputenv((name + L"=").c_str());
+  for (const std::string& entry : entries) _wputenv(widen(entry).c_str());
+}
+
+bool redirect(const std::string& path, int fd, DWORD which) {
+  HANDLE file = CreateFileW(widen(windowsPathOf(path)).c_str(), GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const int opened = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+  if (opened < 0 || _dup2(opened, fd) != 0) return false;
+  _setmode(fd, _O_BINARY);
+  SetStdHandle(which, file);
+  return true;
+}
+
+}  // namespace
+
+bool parseStandbyRequest(const std::string& bytes, StandbyRequest& request) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    const size_t end = bytes.find('\0', start);
+    if (end == std::string::npos) return false;  // a field cut off
+    fields.push_back(bytes.substr(start, end - start));
+    start = end + 1;
+  }
+  if (fields.size() < 10 || fields[0] != kMagic) return false;
+  char* rest = nullptr;
+  request = StandbyRequest();
+  request.key = fields[1];
+  request.clientPid = std::strtoul(fields[2].c_str(), &rest, 10);
+  if (fields[2].empty() || *rest || request.clientPid == 0) return false;
+  request.folder = fields[3];
+  request.out = fields[4];
+  request.err = fields[5];
+  request.done = fields[6];
+  request.stop = fields[7];
+  const unsigned long count = std::strtoul(fields[8].c_str(), &rest, 10);
+  if (fields[8].empty() || *rest || count > fields.size() - 9) return false;
+  request.environment.assign(fields.begin() + 9, fields.begin() + 9 + count);
+  request.arguments.assign(fields.begin() + 9 + count, fields.end());
+  for (const std::string& path : {request.folder, request.out, request.err, request.done,
+                                  request.stop})
+    if (path.empty() || path[0] != '/') return false;
+  for (const std::string& entry : request.environment)
+    if (entry.compare(0, 10, "PATCHWERK_") != 0 || entry.find('=') == std::string::npos)
+      return false;
+  return true;
+}
+
+int serveStandby(const std::string& folder, const std::string& key,
+                 const std::function<int(const std::vector<std::string>&)>& run) {
+  HANDLE requests = openFifo(folder + "/req");
+  if (requests == INVALID_HANDLE_VALUE) return 3;
+  warmUp();
+  StandbyRequest request;
+  HANDLE done = INVALID_HANDLE_VALUE;
+  for (;;) {
+    std::string bytes(65536, '\0');
+    DWORD read = 0;
+    if (!ReadFile(requests, &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr))
+      return 3;
+    bytes.resize(read);
+    // Bytes that are no request, or a request whose client has gone, are
+    // nobody's: they are dropped and the standby waits on.
+    if (!parseStandbyRequest(bytes, request) || !clientAlive(request.clientPid)) continue;
+    done = openFifo(request.done);
+    if (done != INVALID_HANDLE_VALUE) break;
+  }
+  CloseHandle(requests);
+  if (request.key != key) {
+    writeLine(done, "stale\n");
+    return 0;
+  }
+  writeLine(done, "taken\n");
+  // Before the request changes this process's folder and environment, which
+  // the successor would inherit.
+  startSuccessor(folder, key);
+  HANDLE stop = openFifo(request.stop);
+  if (stop != INVALID_HANDLE_VALUE) CloseHandle(CreateThread(nullptr, 0, watchStop, stop, 0, nullptr));
+
+  takeEnvironment(request.environment);
+  if (!redirect(request.out, 1, STD_OUTPUT_HANDLE) || !redirect(request.err, 2, STD_ERROR_HANDLE)) {
+    writeLine(done, "completed 3\n");
+    return 3;
+  }
+  int status;
+  if (!SetCurrentDirectoryW(widen(windowsPathOf(request.folder)).c_str())) {
+    std::fprintf(stderr, "patchwerk-host: cannot work in the folder %s\n", request.folder.c_str());
+    status = 3;
+  } else {
+    status = run(request.arguments);
+  }
+  std::fflush(stdout);
+  std::fflush(stderr);
+  writeLine(done, "completed " + std::to_string(status) + "\n");
+  return status;
+}
