@@ -63,14 +63,15 @@ bool startSuccessor(const std::string& folder, const std::string& key) {
   wchar_t exe[MAX_PATH * 4];
   const DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH * 4);
   if (n == 0 || n >= MAX_PATH * 4) return false;
-  std::wstring line = L"\"" + std::wstring(exe) + L"\" --standby \"" + widen(folder) + L"\" " +
-                      widen(key);
+  std::wstring line =
+      L"\"" + std::wstring(exe) + L"\" --standby \"" + widen(folder) + L"\" " + widen(key);
   // Standard handles on the null device: a C runtime started without them
   // writes its stdout and stderr nowhere, even after the request's files
   // take their descriptors.
   SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
-  HANDLE null = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            &inherited, OPEN_EXISTING, 0, nullptr);
+  HANDLE null =
+      CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  &inherited, OPEN_EXISTING, 0, nullptr);
   if (null == INVALID_HANDLE_VALUE) return false;
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
@@ -147,8 +148,8 @@ bool parseStandbyRequest(const std::string& bytes, StandbyRequest& request) {
   if (fields[8].empty() || *rest || count > fields.size() - 9) return false;
   request.environment.assign(fields.begin() + 9, fields.begin() + 9 + count);
   request.arguments.assign(fields.begin() + 9 + count, fields.end());
-  for (const std::string& path : {request.folder, request.out, request.err, request.done,
-                                  request.stop})
+  for (const std::string& path :
+       {request.folder, request.out, request.err, request.done, request.stop})
     if (path.empty() || path[0] != '/') return false;
   for (const std::string& entry : request.environment)
     if (entry.compare(0, 10, "PATCHWERK_") != 0 || entry.find('=') == std::string::npos)
@@ -166,8 +167,7 @@ int serveStandby(const std::string& folder, const std::string& key,
   for (;;) {
     std::string bytes(65536, '\0');
     DWORD read = 0;
-    if (!ReadFile(requests, &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr))
-      return 3;
+    if (!ReadFile(requests, &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr)) return 3;
     bytes.resize(read);
     // Bytes that are no request, or a request whose client has gone, are
     // nobody's: they are dropped and the standby waits on.
@@ -185,7 +185,8 @@ int serveStandby(const std::string& folder, const std::string& key,
   // the successor would inherit.
   startSuccessor(folder, key);
   HANDLE stop = openFifo(request.stop);
-  if (stop != INVALID_HANDLE_VALUE) CloseHandle(CreateThread(nullptr, 0, watchStop, stop, 0, nullptr));
+  if (stop != INVALID_HANDLE_VALUE)
+    CloseHandle(CreateThread(nullptr, 0, watchStop, stop, 0, nullptr));
 
   takeEnvironment(request.environment);
   if (!redirect(request.out, 1, STD_OUTPUT_HANDLE) || !redirect(request.err, 2, STD_ERROR_HANDLE)) {

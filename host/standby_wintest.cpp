@@ -14,9 +14,20 @@ std::string joined(const std::vector<std::string>& fields) {
 }
 
 std::vector<std::string> aRequest() {
-  return {"patchwerk-standby 1", "1:2:3:4.5", "4242", "/home/u/bilder", "/dev/pts/3",
-          "/s/run-1/err", "/s/run-1/done", "/s/run-1/stop", "1", "PATCHWERK_LAUNCHER=./patchwerk",
-          "run", "a.png", "b.png", "--accept"};
+  return {"patchwerk-standby 1",
+          "1:2:3:4.5",
+          "4242",
+          "/home/u/bilder",
+          "/dev/pts/3",
+          "/s/run-1/err",
+          "/s/run-1/done",
+          "/s/run-1/stop",
+          "1",
+          "PATCHWERK_LAUNCHER=./patchwerk",
+          "run",
+          "a.png",
+          "b.png",
+          "--accept"};
 }
 
 TEST(StandbyRequest, ReadsEveryField) {

@@ -141,8 +141,14 @@ int main(int argc, char** argv) {
 
   char cwd[PATH_MAX];
   if (!getcwd(cwd, sizeof cwd)) return kNotTaken;
-  std::vector<std::string> fields = {"patchwerk-standby 1", key, std::to_string(getpid()), cwd,
-                                     run.out, run.err, run.done, run.stop};
+  std::vector<std::string> fields = {"patchwerk-standby 1",
+                                     key,
+                                     std::to_string(getpid()),
+                                     cwd,
+                                     run.out,
+                                     run.err,
+                                     run.done,
+                                     run.stop};
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e)
     if (strncmp(*e, "PATCHWERK_", 10) == 0 && strchr(*e, '=')) environment.push_back(*e);
