@@ -710,6 +710,14 @@ bool savePng(const std::string& path, ::Image& image, std::shared_ptr<DecodedBit
   if (newBitmapResolution(x, y))
     settings.pixelsPerMetre = static_cast<uint32_t>(x * 10000.0 / 254.0 + 0.5);
   settings.progress = progress;
+  // The image is spent by the save: a block of the host's own gives back
+  // the rows the encoder is done with, as it goes.
+  size_t given = 0;
+  if (decoded && decoded->own)
+    settings.rowsDone = [&](int32_t rows) {
+      const size_t page = 4096, end = static_cast<size_t>(rows) * pixels.stride / page * page;
+      if (end > given && VirtualFree(image.data() + given, end - given, MEM_DECOMMIT)) given = end;
+    };
   DWORD code = 0;
   const PngEncodeOutcome outcome = encodePng(pixels, settings, [&](const uint8_t* b, size_t n) {
     for (DWORD done = 0; n > 0; b += done, n -= done) {
