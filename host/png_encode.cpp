@@ -175,8 +175,10 @@ bool densePiece(Deflater& d, RowFilter& filter, Piece& piece, bool& dense) {
 
 // Deflates the filtered bytes of a piece into its buffer, raw, ending on a
 // sync flush or, for the last piece, on the final block: at `level`, or for
-// level 1 at the level its samples ask for.
-bool compressPiece(Deflater& d, RowFilter& filter, Piece& piece, bool last, int level) {
+// level 1 at the level its samples ask for; sampled(dense) is told at once.
+template <class Sampled>
+bool compressPiece(Deflater& d, RowFilter& filter, Piece& piece, bool last, int level,
+                   Sampled sampled) {
   if (!d.at(level)) return false;
   const size_t bound =
       deflateBound(&d.z, static_cast<uLong>(piece.to - piece.from)) + 16;  // and the sync flush
@@ -186,7 +188,10 @@ bool compressPiece(Deflater& d, RowFilter& filter, Piece& piece, bool last, int 
     if (!piece.out) return false;
   }
   bool dense = false;
-  if (level == kLevel && !densePiece(d, filter, piece, dense)) return false;
+  if (level == kLevel) {
+    if (!densePiece(d, filter, piece, dense)) return false;
+    sampled(dense);
+  }
   if (!d.at(dense ? kDenseLevel : level) || deflateReset(&d.z) != Z_OK) return false;
   const uint64_t dictFrom = piece.from > kWindow ? piece.from - kWindow : 0;
   if (dictFrom < piece.from) {
@@ -210,6 +215,7 @@ struct Work {
   std::vector<Piece> slots;
   size_t pieces = 0, next = 0, written = 0;
   bool stop = false;
+  bool loose = false;  // a piece that packs loosely: its output outweighs a thread
   const Layout* layout = nullptr;
   int level = kLevel;
 
@@ -240,7 +246,14 @@ void worker(Work& w, size_t pieceBytes) {
     Piece& piece = w.slot(k);
     w.pieceBounds(k, piece, pieceBytes);
     const bool last = k + 1 == w.pieces;
-    const bool ok = filter && compressPiece(deflater, *filter, piece, last, w.level);
+    const bool ok = filter && compressPiece(deflater, *filter, piece, last, w.level, [&](bool dense) {
+      if (dense) return;
+      {
+        std::lock_guard<std::mutex> hold(w.lock);
+        w.loose = true;
+      }
+      w.changed.notify_all();
+    });
     {
       std::lock_guard<std::mutex> hold(w.lock);
       piece.failed = !ok;
@@ -305,13 +318,14 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
   const int wanted = settings.threads > 0 ? settings.threads : pngEncodeThreads();
   const size_t threads = std::min<size_t>(static_cast<size_t>(wanted), w.pieces);
   std::vector<std::thread> team;
+  const size_t first = settings.rowsDone ? std::max<size_t>(1, threads / 3) : threads;
   PngEncodeOutcome outcome = PngEncodeOutcome::done;
   try {
     w.slots.resize(threads + 2);
     // Each thread costs memory of its own (about 1 MiB under Wine): with rows
-    // to give back, a third of them start, and one more as each piece is
-    // written, so that the threads' memory comes out of the rows given back.
-    const size_t first = settings.rowsDone ? std::max<size_t>(1, threads / 3) : threads;
+    // to give back, a third of them start, and one more for each MiB given
+    // back, so that the threads' memory comes out of the rows; all of them
+    // once a piece packs loosely, as its output then outweighs them.
     for (size_t t = 0; t < first; ++t) team.emplace_back(worker, std::ref(w), pieceBytes);
   } catch (const std::exception&) {
     outcome = PngEncodeOutcome::outOfMemory;
@@ -325,7 +339,17 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
     Piece* piece;
     {
       std::unique_lock<std::mutex> hold(w.lock);
-      w.changed.wait(hold, [&] { return w.slot(k).ready; });
+      for (bool all = false;;) {
+        w.changed.wait(hold, [&] { return w.slot(k).ready || (w.loose && !all); });
+        if (w.slot(k).ready) break;
+        all = true;  // the rest of the threads, at once (this thread alone adds any)
+        hold.unlock();
+        try {
+          while (team.size() < threads) team.emplace_back(worker, std::ref(w), pieceBytes);
+        } catch (const std::exception&) {
+        }
+        hold.lock();
+      }
       piece = &w.slot(k);
     }
     if (piece->failed) {
@@ -366,11 +390,11 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
       const uint64_t kept = next.from > kWindow ? next.from - kWindow : 0;
       const int32_t row = static_cast<int32_t>(kept / line);
       if (row > 1) settings.rowsDone(row - 1);
-      if (team.size() < threads) {
-        try {
+      const uint64_t given = row > 1 ? uint64_t{pixels.stride} * static_cast<uint64_t>(row - 1) : 0;
+      try {
+        while (team.size() < std::min<uint64_t>(threads, first + (given >> 20)))
           team.emplace_back(worker, std::ref(w), pieceBytes);
-        } catch (const std::exception&) {
-        }
+      } catch (const std::exception&) {
       }
     }
     if (settings.progress && !settings.progress(rows, pixels.height))
