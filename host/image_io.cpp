@@ -9,6 +9,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <thread>
+#include <vector>
 
 #include "colour/image_checks.h"
 #include "host/file_stream.h"
@@ -527,6 +529,24 @@ bool ownImage(int32_t w, int32_t h, int32_t planes, ::Image& image) {
   return true;
 }
 
+// Touches every page of a new block on every processor, so that the kernel
+// hands them out in parallel rather than one fault at a time in the fill.
+// Only for a block nothing else touches yet (its bytes stay zero).
+void touchPages(uint8_t* block, size_t bytes) {
+  const size_t page = 4096, threads = static_cast<size_t>(pngEncodeThreads());
+  const size_t share = (bytes / page + threads - 1) / threads * page;
+  std::vector<std::thread> team;
+  auto touch = [block, bytes](size_t from, size_t to) {
+    for (size_t at = from; at < to && at < bytes; at += page) block[at] = 0;
+  };
+  try {
+    for (size_t t = 1; t < threads; ++t) team.emplace_back(touch, t * share, (t + 1) * share);
+  } catch (const std::exception&) {
+  }
+  touch(0, team.size() + 1 < threads ? bytes : share);
+  for (std::thread& t : team) t.join();
+}
+
 // The rows of a PNG of the kinds the host decodes itself, inflated into a
 // block of its own. NotMine leaves the image empty, for GDI+ to decode.
 PngDecodeOutcome loadOwnPng(const std::string& path, HANDLE file, const PngHeader& header,
@@ -627,6 +647,7 @@ bool loadImage(const std::string& path, int32_t planes, ::Image& image, std::str
       error = noMemory;
       return false;
     }
+    touchPages(image.data(), static_cast<size_t>(image.stride()) * image.height);
     return true;
   }
   // PATCHWERK_HOST_GDIPLUS_PNG in the environment leaves every PNG to GDI+
@@ -710,6 +731,14 @@ bool savePng(const std::string& path, ::Image& image, std::shared_ptr<DecodedBit
   if (newBitmapResolution(x, y))
     settings.pixelsPerMetre = static_cast<uint32_t>(x * 10000.0 / 254.0 + 0.5);
   settings.progress = progress;
+  // The image is spent by the save: a block of the host's own gives back
+  // the rows the encoder is done with, as it goes.
+  size_t given = 0;
+  if (decoded && decoded->own)
+    settings.rowsDone = [&](int32_t rows) {
+      const size_t page = 4096, end = static_cast<size_t>(rows) * pixels.stride / page * page;
+      if (end > given && VirtualFree(image.data() + given, end - given, MEM_DECOMMIT)) given = end;
+    };
   DWORD code = 0;
   const PngEncodeOutcome outcome = encodePng(pixels, settings, [&](const uint8_t* b, size_t n) {
     for (DWORD done = 0; n > 0; b += done, n -= done) {

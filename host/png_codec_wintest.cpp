@@ -317,6 +317,42 @@ TEST(PngEncoder, ReportsProgressAndStops) {
   DeleteFileW(widen(path).c_str());
 }
 
+// Rows given back are read no more: scrambled as soon as they are given
+// back, they leave the file as it is without, and they are given back in
+// order up to near the last piece.
+TEST(PngEncoder, ReadsNoRowGivenBack) {
+  const int32_t w = 200, h = 300;
+  Bytes pixels = samplePixels(static_cast<size_t>(w) * h * 3, 11);
+  PngPixels source;
+  source.width = w;
+  source.height = h;
+  source.planes = 3;
+  source.data = pixels.data();
+  source.stride = w * 3;
+  PngEncodeSettings settings;
+  settings.pieceBytes = 4000;  // 46 pieces; the 32 KiB before each is its dictionary
+  settings.threads = 4;
+  const auto encode = [&](Bytes& file) {
+    return encodePng(source, settings, [&](const uint8_t* b, size_t n) {
+      file.insert(file.end(), b, b + n);
+      return true;
+    });
+  };
+  Bytes plain, givingBack;
+  ASSERT_EQ(encode(plain), PngEncodeOutcome::done);
+  std::vector<int32_t> given;
+  settings.rowsDone = [&](int32_t rows) {
+    given.push_back(rows);
+    std::memset(pixels.data(), 0xa5, static_cast<size_t>(rows) * source.stride);
+  };
+  ASSERT_EQ(encode(givingBack), PngEncodeOutcome::done);
+  EXPECT_EQ(givingBack, plain);
+  ASSERT_FALSE(given.empty());
+  for (size_t k = 1; k < given.size(); ++k) EXPECT_GE(given[k], given[k - 1]);
+  const int32_t line = w * 3 + 1;
+  EXPECT_GE(given.back(), h - (32768 + 2 * 4000) / line - 2);
+}
+
 //--- Decoder -------------------------------------------------------------------
 
 struct DecodeCase {

@@ -19,10 +19,13 @@ namespace {
 // Level 1 with the Up filter gives smaller files than level 6 without
 // filters, at a fraction of the time. Where a piece shrinks to less than an
 // eighth (a fill, flat colour), level 6 finds the long matches as fast and
-// packs them much tighter. A small image gets the best there is.
+// packs them much tighter. Samples of the piece at level 1 tell which it is,
+// so that each piece is deflated once. A small image gets the best there is.
 constexpr int kLevel = 1;
 constexpr int kDenseLevel = 6;
 constexpr size_t kDenseRatio = 8;
+constexpr size_t kSamples = 4;
+constexpr size_t kSampleBytes = 65536;
 constexpr int kSmallLevel = 9;
 constexpr uint64_t kSmallImage = uint64_t{1} << 20;
 constexpr size_t kWindow = 32768;
@@ -107,44 +110,101 @@ struct Piece {
   bool failed = false;
 };
 
+// One deflate state of a worker, at the level asked last: a state per level
+// would double each worker's memory.
+struct Deflater {
+  z_stream z = {};
+  int level = -1;
+  bool at(int wanted) {
+    if (level == wanted) return true;
+    if (level >= 0) deflateEnd(&z);
+    z = z_stream();
+    level = deflateInit2(&z, wanted, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK ? wanted : -1;
+    return level >= 0;
+  }
+  ~Deflater() {
+    if (level >= 0) deflateEnd(&z);
+  }
+};
+
+// Deflates the filtered bytes [from, to) into out (raw, `room` bytes), ending
+// on a sync flush or, with last, on the final block; adds them to adler.
+// False when zlib fails or the bytes do not fit.
+bool deflateBytes(z_stream& z, RowFilter& filter, uint64_t from, uint64_t to, bool last,
+                  uint8_t* out, size_t room, size_t& size, uLong& adler) {
+  size = 0;
+  auto run = [&](const uint8_t* b, size_t n, int flush) {
+    z.next_in = const_cast<Bytef*>(b);
+    z.avail_in = static_cast<uInt>(n);
+    z.next_out = out + size;
+    z.avail_out = static_cast<uInt>(room - size);
+    const int status = deflate(&z, flush);
+    size = room - z.avail_out;
+    // The bound holds all there is; a full buffer would mean it did not.
+    return (status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR) && z.avail_in == 0 &&
+           z.avail_out > 0;
+  };
+  bool ok = true;
+  filter.bytes(from, to, [&](const uint8_t* b, size_t n) {
+    adler = adler32(adler, b, static_cast<uInt>(n));
+    if (ok) ok = run(b, n, Z_NO_FLUSH);
+  });
+  return ok && run(nullptr, 0, last ? Z_FINISH : Z_SYNC_FLUSH);
+}
+
+// Whether samples spread over the piece shrink below an eighth at level 1,
+// deflated into the piece's buffer (which the piece's own bytes overwrite).
+bool densePiece(Deflater& d, RowFilter& filter, Piece& piece, bool& dense) {
+  const uint64_t length = piece.to - piece.from;
+  const uint64_t sample = std::min<uint64_t>(kSampleBytes, length / kSamples + 1);
+  uint64_t in = 0, out = 0;
+  for (size_t k = 0; k < kSamples; ++k) {
+    const uint64_t from = piece.from + (length - sample) * k / (kSamples - 1);
+    uLong adler = 1;
+    size_t size = 0;
+    if (!d.at(kLevel) || deflateReset(&d.z) != Z_OK ||
+        !deflateBytes(d.z, filter, from, from + sample, false, piece.out.get(), piece.capacity,
+                      size, adler))
+      return false;
+    in += sample;
+    out += size;
+  }
+  dense = out * kDenseRatio < in;
+  return true;
+}
+
 // Deflates the filtered bytes of a piece into its buffer, raw, ending on a
-// sync flush or, for the last piece, on the final block.
-bool compressPiece(z_stream& z, RowFilter& filter, Piece& piece, bool last) {
-  if (deflateReset(&z) != Z_OK) return false;
+// sync flush or, for the last piece, on the final block: at `level`, or for
+// level 1 at the level its samples ask for; sampled(dense) is told at once.
+template <class Sampled>
+bool compressPiece(Deflater& d, RowFilter& filter, Piece& piece, bool last, int level,
+                   Sampled sampled) {
+  if (!d.at(level)) return false;
+  const size_t bound =
+      deflateBound(&d.z, static_cast<uLong>(piece.to - piece.from)) + 16;  // and the sync flush
+  if (piece.capacity < bound) {
+    piece.out.reset(new (std::nothrow) uint8_t[bound]);
+    piece.capacity = piece.out ? bound : 0;
+    if (!piece.out) return false;
+  }
+  bool dense = false;
+  if (level == kLevel) {
+    if (!densePiece(d, filter, piece, dense)) return false;
+    sampled(dense);
+  }
+  if (!d.at(dense ? kDenseLevel : level) || deflateReset(&d.z) != Z_OK) return false;
   const uint64_t dictFrom = piece.from > kWindow ? piece.from - kWindow : 0;
   if (dictFrom < piece.from) {
     std::vector<uint8_t> dict;
     dict.reserve(static_cast<size_t>(piece.from - dictFrom));
     filter.bytes(dictFrom, piece.from,
                  [&](const uint8_t* b, size_t n) { dict.insert(dict.end(), b, b + n); });
-    if (deflateSetDictionary(&z, dict.data(), static_cast<uInt>(dict.size())) != Z_OK) return false;
+    if (deflateSetDictionary(&d.z, dict.data(), static_cast<uInt>(dict.size())) != Z_OK)
+      return false;
   }
-  const size_t bound =
-      deflateBound(&z, static_cast<uLong>(piece.to - piece.from)) + 16;  // and the sync flush
-  if (piece.capacity < bound) {
-    piece.out.reset(new (std::nothrow) uint8_t[bound]);
-    piece.capacity = piece.out ? bound : 0;
-    if (!piece.out) return false;
-  }
-  piece.size = 0;
   piece.adler = adler32(0, nullptr, 0);
-  auto run = [&](const uint8_t* b, size_t n, int flush) {
-    z.next_in = const_cast<Bytef*>(b);
-    z.avail_in = static_cast<uInt>(n);
-    z.next_out = piece.out.get() + piece.size;
-    z.avail_out = static_cast<uInt>(piece.capacity - piece.size);
-    const int status = deflate(&z, flush);
-    piece.size = piece.capacity - z.avail_out;
-    // The bound holds all there is; a full buffer would mean it did not.
-    return (status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR) && z.avail_in == 0 &&
-           z.avail_out > 0;
-  };
-  bool ok = true;
-  filter.bytes(piece.from, piece.to, [&](const uint8_t* b, size_t n) {
-    piece.adler = adler32(piece.adler, b, static_cast<uInt>(n));
-    if (ok) ok = run(b, n, Z_NO_FLUSH);
-  });
-  return ok && run(nullptr, 0, last ? Z_FINISH : Z_SYNC_FLUSH);
+  return deflateBytes(d.z, filter, piece.from, piece.to, last, piece.out.get(), piece.capacity,
+                      piece.size, piece.adler);
 }
 
 // The pieces of one encoding, handed out in order and written in order; at
@@ -155,6 +215,7 @@ struct Work {
   std::vector<Piece> slots;
   size_t pieces = 0, next = 0, written = 0;
   bool stop = false;
+  bool loose = false;  // a piece that packs loosely: its output outweighs a thread
   const Layout* layout = nullptr;
   int level = kLevel;
 
@@ -165,21 +226,8 @@ struct Work {
   }
 };
 
-struct Deflater {
-  z_stream z = {};
-  bool started = false;
-  bool start(int level) {
-    if (!started) started = deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-    return started;
-  }
-  ~Deflater() {
-    if (started) deflateEnd(&z);
-  }
-};
-
 void worker(Work& w, size_t pieceBytes) {
-  Deflater fast, dense;
-  const bool started = fast.start(w.level);
+  Deflater deflater;
   std::unique_ptr<RowFilter> filter;
   try {
     filter.reset(new RowFilter(*w.layout));
@@ -198,9 +246,14 @@ void worker(Work& w, size_t pieceBytes) {
     Piece& piece = w.slot(k);
     w.pieceBounds(k, piece, pieceBytes);
     const bool last = k + 1 == w.pieces;
-    bool ok = started && filter && compressPiece(fast.z, *filter, piece, last);
-    if (ok && w.level == kLevel && piece.size * kDenseRatio < piece.to - piece.from)
-      ok = dense.start(kDenseLevel) && compressPiece(dense.z, *filter, piece, last);
+    const bool ok = filter && compressPiece(deflater, *filter, piece, last, w.level, [&](bool dense) {
+      if (dense) return;
+      {
+        std::lock_guard<std::mutex> hold(w.lock);
+        w.loose = true;
+      }
+      w.changed.notify_all();
+    });
     {
       std::lock_guard<std::mutex> hold(w.lock);
       piece.failed = !ok;
@@ -265,10 +318,15 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
   const int wanted = settings.threads > 0 ? settings.threads : pngEncodeThreads();
   const size_t threads = std::min<size_t>(static_cast<size_t>(wanted), w.pieces);
   std::vector<std::thread> team;
+  const size_t first = settings.rowsDone ? std::max<size_t>(1, threads / 3) : threads;
   PngEncodeOutcome outcome = PngEncodeOutcome::done;
   try {
     w.slots.resize(threads + 2);
-    for (size_t t = 0; t < threads; ++t) team.emplace_back(worker, std::ref(w), pieceBytes);
+    // Each thread costs memory of its own (about 1 MiB under Wine): with rows
+    // to give back, a third of them start, and one more for each MiB given
+    // back, so that the threads' memory comes out of the rows; all of them
+    // once a piece packs loosely, as its output then outweighs them.
+    for (size_t t = 0; t < first; ++t) team.emplace_back(worker, std::ref(w), pieceBytes);
   } catch (const std::exception&) {
     outcome = PngEncodeOutcome::outOfMemory;
   }
@@ -281,7 +339,17 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
     Piece* piece;
     {
       std::unique_lock<std::mutex> hold(w.lock);
-      w.changed.wait(hold, [&] { return w.slot(k).ready; });
+      for (bool all = false;;) {
+        w.changed.wait(hold, [&] { return w.slot(k).ready || (w.loose && !all); });
+        if (w.slot(k).ready) break;
+        all = true;  // the rest of the threads, at once (this thread alone adds any)
+        hold.unlock();
+        try {
+          while (team.size() < threads) team.emplace_back(worker, std::ref(w), pieceBytes);
+        } catch (const std::exception&) {
+        }
+        hold.lock();
+      }
       piece = &w.slot(k);
     }
     if (piece->failed) {
@@ -313,6 +381,21 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
     if (!ok) {
       outcome = PngEncodeOutcome::writeFailed;
       break;
+    }
+    if (settings.rowsDone && !last) {
+      // The next pieces read from the end of this one on: their dictionary
+      // and, for the Up filter, the row above.
+      Piece next;
+      w.pieceBounds(k + 1, next, pieceBytes);
+      const uint64_t kept = next.from > kWindow ? next.from - kWindow : 0;
+      const int32_t row = static_cast<int32_t>(kept / line);
+      if (row > 1) settings.rowsDone(row - 1);
+      const uint64_t given = row > 1 ? uint64_t{pixels.stride} * static_cast<uint64_t>(row - 1) : 0;
+      try {
+        while (team.size() < std::min<uint64_t>(threads, first + (given >> 20)))
+          team.emplace_back(worker, std::ref(w), pieceBytes);
+      } catch (const std::exception&) {
+      }
     }
     if (settings.progress && !settings.progress(rows, pixels.height))
       outcome = last ? outcome : PngEncodeOutcome::stopped;

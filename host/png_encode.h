@@ -25,6 +25,9 @@ struct PngEncodeSettings {
   uint32_t pixelsPerMetre = 0;          // the resolution chunk's; 0: none
   // After each piece written: rows done of all. False stops the encoding.
   std::function<bool(int64_t done, int64_t total)> progress;
+  // When set, the rows [0, rows) are read no more once it is called, so that
+  // their memory can be given back; the threads then start as it is.
+  std::function<void(int32_t rows)> rowsDone;
 };
 
 enum class PngEncodeOutcome { done, stopped, outOfMemory, writeFailed };
