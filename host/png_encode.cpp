@@ -246,14 +246,15 @@ void worker(Work& w, size_t pieceBytes) {
     Piece& piece = w.slot(k);
     w.pieceBounds(k, piece, pieceBytes);
     const bool last = k + 1 == w.pieces;
-    const bool ok = filter && compressPiece(deflater, *filter, piece, last, w.level, [&](bool dense) {
-      if (dense) return;
-      {
-        std::lock_guard<std::mutex> hold(w.lock);
-        w.loose = true;
-      }
-      w.changed.notify_all();
-    });
+    const bool ok =
+        filter && compressPiece(deflater, *filter, piece, last, w.level, [&](bool dense) {
+          if (dense) return;
+          {
+            std::lock_guard<std::mutex> hold(w.lock);
+            w.loose = true;
+          }
+          w.changed.notify_all();
+        });
     {
       std::lock_guard<std::mutex> hold(w.lock);
       piece.failed = !ok;
