@@ -4,13 +4,17 @@
 # with --accept, against patchwerk-host.exe alone doing the same on the same
 # kept display and Wine server, which is the run's own work. The difference
 # is what the launcher adds: set-up check, build check, installing, the slot.
+# The launcher runs as a user runs it, through the slot's standby host, and
+# once more with PATCHWERK_STANDBY=0, which starts the host for the run.
 #
 #   bench/launcher_cost.sh [--runs N]
 #
 # Prints
-#   launcher-seconds=X host-seconds=Y     medians of whole runs
-#   launcher-fixed-seconds=X-Y            the goal is 0.3 or less
-#   launcher/host=R                       the ratio of the medians
+#   launcher-seconds=X plain-launcher-seconds=P host-seconds=Y
+#                                         medians of whole runs
+#   launcher-fixed-seconds=P-Y            the goal is 0.3 or less
+#   launcher/host=R                       X/Y, the ratio of the medians
+#   standby/plain=S                       X/P: what the standby host saves
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 runs=10
@@ -46,11 +50,15 @@ command_script "$work/host.sh" env DISPLAY="$display" WINEPREFIX="$slot/prefix" 
   --plugin "$(windows "$work/plug/Patchwerk.qpf")" run "$(windows "$work/in.png")" \
   "$(windows "$work/host-out.png")" --accept
 command_script "$work/launcher.sh" env -u DISPLAY "${launcher[@]}"
+command_script "$work/plain.sh" env -u DISPLAY PATCHWERK_STANDBY=0 "${launcher[@]}"
 
-medians=$(interleaved_medians "$runs" "$work" launcher "$work/launcher.sh" host "$work/host.sh") ||
+medians=$(interleaved_medians "$runs" "$work" launcher "$work/launcher.sh" plain "$work/plain.sh" \
+  host "$work/host.sh") ||
   fail "a timed run failed"
 a=$(awk '$1 == "launcher" { print $2 }' <<<"$medians")
+p=$(awk '$1 == "plain" { print $2 }' <<<"$medians")
 b=$(awk '$1 == "host" { print $2 }' <<<"$medians")
-echo "launcher-seconds=$a host-seconds=$b (medians of $runs whole runs, interleaved)"
-echo "launcher-fixed-seconds=$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.3f\n", a - b }')"
+echo "launcher-seconds=$a plain-launcher-seconds=$p host-seconds=$b (medians of $runs whole runs, interleaved)"
+echo "launcher-fixed-seconds=$(awk -v a="$p" -v b="$b" 'BEGIN { printf "%.3f\n", a - b }')"
 echo "launcher/host=$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f\n", a / b }')"
+echo "standby/plain=$(awk -v a="$a" -v b="$p" 'BEGIN { printf "%.2f\n", a / b }')"
