@@ -533,7 +533,9 @@ bool ownImage(int32_t w, int32_t h, int32_t planes, ::Image& image) {
 // hands them out in parallel rather than one fault at a time in the fill.
 // Only for a block nothing else touches yet (its bytes stay zero).
 void touchPages(uint8_t* block, size_t bytes) {
-  const size_t page = 4096, threads = static_cast<size_t>(pngEncodeThreads());
+  // A thread costs Wine about a millisecond to start: one for each 4 MiB.
+  const size_t page = 4096, threads = std::min(static_cast<size_t>(pngEncodeThreads()),
+                                               std::max<size_t>(1, bytes >> 22));
   const size_t share = (bytes / page + threads - 1) / threads * page;
   std::vector<std::thread> team;
   auto touch = [block, bytes](size_t from, size_t to) {

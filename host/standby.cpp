@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <system_error>
+#include <thread>
 
 #include "host/host_services.h"
 #include "host/image_io.h"
@@ -59,32 +61,65 @@ void warmUp() {
   DestroyWindow(window);
 }
 
-bool startSuccessor(const std::string& folder, const std::string& key) {
-  wchar_t exe[MAX_PATH * 4];
+// The successor's command line, environment and folder, taken before the
+// request changes this process's: it starts on a thread of its own while
+// the request runs (Wine takes a while to start a process).
+struct Successor {
+  std::wstring exe, line, folder;
+  std::vector<wchar_t> environment;
+};
+
+bool describeSuccessor(const std::string& folder, const std::string& key, Successor& next) {
+  wchar_t exe[MAX_PATH * 4], here[MAX_PATH * 4];
   const DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH * 4);
-  if (n == 0 || n >= MAX_PATH * 4) return false;
-  std::wstring line =
-      L"\"" + std::wstring(exe) + L"\" --standby \"" + widen(folder) + L"\" " + widen(key);
-  // Standard handles on the null device: a C runtime started without them
-  // writes its stdout and stderr nowhere, even after the request's files
-  // take their descriptors.
+  const DWORD m = GetCurrentDirectoryW(MAX_PATH * 4, here);
+  if (n == 0 || n >= MAX_PATH * 4 || m == 0 || m >= MAX_PATH * 4) return false;
+  next.exe = exe;
+  next.folder = here;
+  next.line = L"\"" + next.exe + L"\" --standby \"" + widen(folder) + L"\" " + widen(key);
+  wchar_t* block = GetEnvironmentStringsW();
+  if (!block) return false;
+  const wchar_t* end = block;
+  while (*end) end += std::wcslen(end) + 1;
+  next.environment.assign(static_cast<const wchar_t*>(block), end + 1);
+  FreeEnvironmentStringsW(block);
+  return true;
+}
+
+// Standard handles on the null device, and no other handle inherited: a C
+// runtime started without them writes its streams nowhere, even once the
+// request's files take their descriptors, and what the request opens
+// meanwhile (its output, a terminal, the collection's lock) stays its own.
+void startSuccessor(Successor* next) {
   SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
   HANDLE null =
       CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                   &inherited, OPEN_EXISTING, 0, nullptr);
-  if (null == INVALID_HANDLE_VALUE) return false;
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = startup.hStdOutput = startup.hStdError = null;
+  if (null == INVALID_HANDLE_VALUE) return;
+  SIZE_T size = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+  std::vector<char> storage(size);
+  auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage.data());
+  STARTUPINFOEXW startup = {};
+  startup.StartupInfo.cb = sizeof startup;
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.hStdInput = startup.StartupInfo.hStdOutput = null;
+  startup.StartupInfo.hStdError = null;
   PROCESS_INFORMATION process = {};
-  const BOOL started = CreateProcessW(exe, &line[0], nullptr, nullptr, TRUE, DETACHED_PROCESS,
-                                      nullptr, nullptr, &startup, &process);
+  if (size > 0 && InitializeProcThreadAttributeList(list, 1, 0, &size)) {
+    startup.lpAttributeList = list;
+    if (UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, &null, sizeof null,
+                                  nullptr, nullptr) &&
+        CreateProcessW(next->exe.c_str(), &next->line[0], nullptr, nullptr, TRUE,
+                       DETACHED_PROCESS | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT,
+                       next->environment.data(), next->folder.c_str(), &startup.StartupInfo,
+                       &process)) {
+      CloseHandle(process.hThread);
+      CloseHandle(process.hProcess);
+    }
+    DeleteProcThreadAttributeList(list);
+  }
   CloseHandle(null);
-  if (!started) return false;
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
 }
 
 DWORD WINAPI watchStop(void* stop) {
@@ -183,13 +218,22 @@ int serveStandby(const std::string& folder, const std::string& key,
   writeLine(done, "taken\n");
   // Before the request changes this process's folder and environment, which
   // the successor would inherit.
-  startSuccessor(folder, key);
+  Successor next;
+  std::thread successor;
+  if (describeSuccessor(folder, key, next)) {
+    try {
+      successor = std::thread(startSuccessor, &next);
+    } catch (const std::system_error&) {
+      startSuccessor(&next);
+    }
+  }
   HANDLE stop = openFifo(request.stop);
   if (stop != INVALID_HANDLE_VALUE)
     CloseHandle(CreateThread(nullptr, 0, watchStop, stop, 0, nullptr));
 
   takeEnvironment(request.environment);
   if (!redirect(request.out, 1, STD_OUTPUT_HANDLE) || !redirect(request.err, 2, STD_ERROR_HANDLE)) {
+    if (successor.joinable()) successor.join();
     writeLine(done, "completed 3\n");
     return 3;
   }
@@ -203,5 +247,6 @@ int serveStandby(const std::string& folder, const std::string& key,
   std::fflush(stdout);
   std::fflush(stderr);
   writeLine(done, "completed " + std::to_string(status) + "\n");
+  if (successor.joinable()) successor.join();
   return status;
 }

@@ -48,8 +48,19 @@ struct Steering {
   std::thread thread;
   std::string error;
   std::atomic<bool> selectorReturned{false};
+  // Set with selectorReturned: a driver that waits for windows wakes at
+  // once, instead of at its next look, when the selector is back.
+  HANDLE returned = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   Watchdog* watchdog = nullptr;
+  ~Steering() {
+    if (returned) CloseHandle(returned);
+  }
 };
+
+// Waits the time between two looks for a window, or less when the selector returns.
+void lookAgainAfter(Steering& steering, DWORD ms) {
+  if (!steering.returned || WaitForSingleObject(steering.returned, ms) == WAIT_FAILED) Sleep(ms);
+}
 
 bool wantsSteering(const DialogOptions& o) {
   return o.accept || !o.collection.empty() || !o.select.empty() || o.size != 0 || o.resize != 0 ||
@@ -136,7 +147,7 @@ HWND awaitMainDialog(Steering& steering, bool answering, std::string& error) {
         error = kStrayCameUp;
       }
     }
-    Sleep(10);
+    lookAgainAfter(steering, 10);
   }
   return nullptr;
 }
@@ -456,7 +467,7 @@ std::string answerWhileRunning(Steering& steering) {
       error = "a window nobody asked for came up, so the run was given up";
       continue;
     }
-    Sleep(10);
+    lookAgainAfter(steering, 10);
   }
   return error;
 }
@@ -466,7 +477,7 @@ std::string steerAboutBox(Steering& steering) {
   for (int waited = 0; !box && waited < kOpenTimeoutMs && !steering.selectorReturned;
        waited += 10) {
     box = waitForMessageBox(0);
-    if (!box) Sleep(10);
+    if (!box) lookAgainAfter(steering, 10);
   }
   if (!box) return steering.selectorReturned ? std::string() : "the about box did not open";
   if (!attachDriver(box)) return "could not watch the about box's input";
@@ -603,6 +614,7 @@ int afterDialog(DialogRun& run, int16_t, std::string& error) {
   auto* steering = static_cast<Steering*>(run.driverState);
   if (!steering) return 0;
   steering->selectorReturned = true;
+  if (steering->returned) SetEvent(steering->returned);
   steering->thread.join();
   stopWatchdog(steering->watchdog);
   error = steering->error;
