@@ -9,7 +9,9 @@
 #   wine_env_display_wrap     the same without a display, nothing with one
 #   wine_env_display CMD...   runs CMD with a display (the caller's, or a new Xvfb)
 
-wine_env_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+wine_env_root=${BASH_SOURCE[0]%/*}
+[ "$wine_env_root" = "${BASH_SOURCE[0]}" ] && wine_env_root=.
+wine_env_root=$(cd "$wine_env_root/.." && pwd)
 export WINEPREFIX="${WINEPREFIX:-$wine_env_root/build/wineprefix}"
 # No debug channels: Wine's own messages would drown the programs' output.
 export WINEDEBUG="${WINEDEBUG:--all}"

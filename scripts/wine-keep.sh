@@ -26,9 +26,9 @@ keep_slot=""
 
 keep_take_slot() {
   local k
-  mkdir -p "$keep_root" || return 1
+  [ -d "$keep_root" ] || mkdir -p "$keep_root" || return 1
   for ((k = 0; k < keep_slots; k++)); do
-    mkdir -p "$keep_root/slot-$k" || return 1
+    [ -d "$keep_root/slot-$k" ] || mkdir -p "$keep_root/slot-$k" || return 1
     exec 8>>"$keep_root/slot-$k/lock"
     if flock -n 8; then
       keep_slot=$keep_root/slot-$k
@@ -105,9 +105,11 @@ keep_start() {
     fresh=1
   fi
   # Started by hand it outlives its last program (the watchdog below ends it
-  # on time; the margin is for a watchdog that was killed). When the server
-  # runs already, this ends at once.
-  wineserver -p$((keep_seconds * 2 + 30)) </dev/null >/dev/null 2>&1 8>&- && fresh=1
+  # on time; the margin is for a watchdog that was killed). A server that
+  # runs already is left as it is.
+  if ! keep_server_pid >/dev/null; then
+    wineserver -p$((keep_seconds * 2 + 30)) </dev/null >/dev/null 2>&1 8>&- && fresh=1
+  fi
   if [ $fresh = 1 ]; then
     # Wine's system programs started now, detached and without our output:
     # the run's own output pipe would otherwise stay open while they live.
