@@ -183,7 +183,17 @@ void traceLine(HostServiceState& state, const char* format, ...) {
   std::fflush(state.trace);
 }
 
+namespace {
+HWND keptOwner = nullptr;
+}
+
+void keepOwnerWindow(HWND window) { keptOwner = window; }
+
 HWND createOwnerWindow() {
+  if (HWND kept = keptOwner) {
+    keptOwner = nullptr;
+    return kept;
+  }
   HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSW windowClass = {};
   windowClass.lpfnWndProc = DefWindowProcW;

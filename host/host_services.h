@@ -76,5 +76,7 @@ void traceLine(HostServiceState& state, const char* format, ...);
 // A hidden top-level window of the host to own the plug-in's dialogs; the
 // console window when none can be made; 0 without a display.
 HWND createOwnerWindow();
+// Hands window, made ahead of the run, to the next createOwnerWindow.
+void keepOwnerWindow(HWND window);
 
 #endif

@@ -38,7 +38,8 @@ bool clientAlive(unsigned long pid) {
 }
 
 // What the first dialog of a process costs beyond the dialog itself: GDI+,
-// the window system's driver and its connection to the display.
+// the window system's driver and its connection to the display, the owner
+// window (kept for the run).
 void warmUp() {
   std::string error;
   startImageIo(error);
@@ -58,7 +59,7 @@ void warmUp() {
     }
     ReleaseDC(window, dc);
   }
-  DestroyWindow(window);
+  keepOwnerWindow(window);
 }
 
 // The successor's command line, environment and folder, taken before the

@@ -135,7 +135,7 @@ bool cancelDialog(HWND dialog) {
 // of the dialog's initialisation) are answered when answering, and their
 // error set. 0 when the start selector returned without a dialog.
 HWND awaitMainDialog(Steering& steering, bool answering, std::string& error) {
-  for (int waited = 0; waited < kOpenTimeoutMs; waited += 10) {
+  for (int waited = 0; waited < kOpenTimeoutMs; waited += 2) {
     if (HWND dialog = findMainDialog()) return dialog;
     if (steering.selectorReturned) return nullptr;
     if (answering) {
@@ -147,7 +147,7 @@ HWND awaitMainDialog(Steering& steering, bool answering, std::string& error) {
         error = kStrayCameUp;
       }
     }
-    lookAgainAfter(steering, 10);
+    lookAgainAfter(steering, 2);
   }
   return nullptr;
 }
