@@ -2,6 +2,7 @@
 // read-back through the controls' own messages, screenshots.
 #include "host/steer_driver.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -204,16 +205,31 @@ bool scrollIntoView(HWND owner, HWND list, int index) {
   const int height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
   RECT client;
   GetClientRect(list, &client);
-  const int visible = height > 0 ? (client.bottom - client.top) / height : 1;
+  const int visible = height > 0 ? std::max<int>(1, (client.bottom - client.top) / height) : 1;
+  bool dragged = false;
   for (int tries = 0; tries < 300; ++tries) {
     const int top = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
-    if (index >= top && index < top + (visible > 0 ? visible : 1)) return true;
+    if (index >= top && index < top + visible) return true;
     SCROLLBARINFO bar = {};
     bar.cbSize = sizeof bar;
     if (!GetScrollBarInfo(list, OBJID_VSCROLL, &bar)) return false;
     const int arrow = bar.dxyLineButton > 0 ? bar.dxyLineButton : GetSystemMetrics(SM_CYVSCROLL);
     POINT p;
     p.x = (bar.rcScrollBar.left + bar.rcScrollBar.right) / 2;
+    // Far away, the thumb is dragged there first, as a user would: a click
+    // per line would take thousands in a long list.
+    const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    const int track = bar.rcScrollBar.bottom - bar.rcScrollBar.top - 2 * arrow -
+                      (bar.xyThumbBottom - bar.xyThumbTop);
+    if (!dragged && std::abs(index - top) > 2 * visible && count > visible && track > 0) {
+      dragged = true;
+      const int wanted = std::max(0, std::min(count - visible, index - visible / 2));
+      const POINT from = {p.x, bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2};
+      const POINT to = {p.x, from.y + static_cast<int>(static_cast<long long>(wanted - top) *
+                                                       track / (count - visible))};
+      if (!dragThrough(owner, {from, to})) return false;
+      continue;
+    }
     p.y = index < top ? bar.rcScrollBar.top + arrow / 2 : bar.rcScrollBar.bottom - arrow / 2 - 1;
     if (!clickAt(owner, p)) return false;
   }
@@ -685,11 +701,27 @@ int findComboItem(HWND dialog, int comboId, const std::string& text) {
   return -1;
 }
 
+// The list's own search, one call, instead of reading every item (three
+// calls into the dialog's thread each: most of a minute at 50,000). It
+// ignores case, so each item it finds is read back, and the search goes on
+// after one that differs.
 int findListItem(HWND dialog, int listId, const std::string& text) {
-  const ListView view = readList(dialog, listId);
-  for (size_t i = 0; i < view.items.size(); ++i)
-    if (view.items[i].text == text) return static_cast<int>(i);
-  return -1;
+  HWND list = GetDlgItem(dialog, listId);
+  int after = -1;
+  for (;;) {
+    const int i =
+        static_cast<int>(SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(after),
+                                      reinterpret_cast<LPARAM>(text.c_str())));
+    if (i == LB_ERR || i <= after) return -1;  // none, or the search came round again
+    const int length = static_cast<int>(SendMessageA(list, LB_GETTEXTLEN, i, 0));
+    if (length == static_cast<int>(text.size())) {
+      std::string found(static_cast<size_t>(length) + 1, '\0');
+      SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&found[0]));
+      found.resize(static_cast<size_t>(length));
+      if (found == text) return i;
+    }
+    after = i;
+  }
 }
 
 int checkedRadio(HWND dialog, int first, int last) {

@@ -136,6 +136,28 @@ TEST(HostCommandLine, AcceptCollectionAndSelect) {
   EXPECT_TRUE(filledWith(image, checker));
 }
 
+// --select far down a long list: the driver finds the name with the list's
+// own search and drags the scroll bar's thumb near it, where one click per
+// line would take thousands.
+TEST(HostCommandLine, SelectFarDownALongList) {
+  const NewUser user(7, 5);
+  ASSERT_TRUE(user.copied);
+  std::vector<FilePattern> many;
+  for (int i = 0; i < 3000; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "M%04d", i);
+    many.push_back(plainPattern(name, 2, i % 216));
+  }
+  const std::string collections = user.folder + "\\Patchwerk -Sammlungen";
+  CreateDirectoryA(collections.c_str(), nullptr);
+  ASSERT_TRUE(writeCollectionFile(collections + "\\Lang.col", many));
+  const std::string out = user.folder + "\\far.png";
+  EXPECT_EQ(user.run(out, "--collection Lang --select M2990 --accept"), 0);
+  Image image;
+  ASSERT_TRUE(readImage(out, image));
+  EXPECT_TRUE(filledWith(image, many[2990]));
+}
+
 TEST(HostCommandLine, SizeMixAndGenerate) {
   const NewUser user(19, 10);
   ASSERT_TRUE(user.copied);
