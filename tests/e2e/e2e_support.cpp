@@ -141,10 +141,19 @@ int runDialog(PluginCopy& plugin, const std::string& in, const std::string& out,
     if (!waitUntilGone(dialog, 10000)) {
       ADD_FAILURE() << "the steps left the dialog open: " << describeWindows()
                     << describeInput(dialog);
+      // A name dialog or a question left up would keep the dialog, and the
+      // run with it, waiting for ever: each is answered, and the dialog is
+      // cancelled by its command at last, so that the test fails, not hangs.
+      if (HWND name = waitForNameDialog(0)) pressButton(name, IDCANCEL);
       if (HWND box = waitForMessageBox(0)) pressButton(box, IDNO) || pressButton(box, IDOK);
       clickControl(dialog, IDCANCEL);
       if (HWND box = waitForMessageBox(2000)) pressButton(box, IDNO) || pressButton(box, IDOK);
-      waitUntilGone(dialog, 10000);
+      if (!waitUntilGone(dialog, 10000)) {
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+        if (HWND box = waitForMessageBox(2000)) pressButton(box, IDNO) || pressButton(box, IDOK);
+        waitUntilGone(dialog, 10000);
+      }
     }
     detachDriver();
   });
