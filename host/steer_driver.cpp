@@ -227,10 +227,27 @@ bool scrollIntoView(HWND owner, HWND list, int index) {
       const POINT from = {p.x, bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2};
       const POINT to = {p.x, from.y + static_cast<int>(static_cast<long long>(wanted - top) *
                                                        track / (count - visible))};
-      if (!dragThrough(owner, {from, to})) return false;
-      continue;
+      // A thumb moved by less than a pixel leaves the list where it was.
+      if (to.y != from.y) {
+        if (!dragThrough(owner, {from, to})) return false;
+        continue;
+      }
     }
-    p.y = index < top ? bar.rcScrollBar.top + arrow / 2 : bar.rcScrollBar.bottom - arrow / 2 - 1;
+    // More than a page away, a click in the track beside the thumb scrolls a
+    // page; the last lines are clicked one by one.
+    const int thumbTop = bar.rcScrollBar.top + bar.xyThumbTop;
+    const int thumbBottom = bar.rcScrollBar.top + bar.xyThumbBottom;
+    const int above = thumbTop - (bar.rcScrollBar.top + arrow);
+    const int below = bar.rcScrollBar.bottom - arrow - thumbBottom;
+    const int reach = GetSystemMetrics(SM_CYDOUBLECLK) + 1;
+    const int room = index < top ? above : below;
+    if (std::abs(index - top) > visible && room > 2 * reach) {
+      p.y = index < top ? thumbTop - room / 2 : thumbBottom + room / 2;
+      // Two clicks on one spot would be a double click, which pages once:
+      // every other one goes a little further along the track.
+      if (tries % 2) p.y += index < top ? -reach : reach;
+    } else
+      p.y = index < top ? bar.rcScrollBar.top + arrow / 2 : bar.rcScrollBar.bottom - arrow / 2 - 1;
     if (!clickAt(owner, p)) return false;
   }
   return false;

@@ -137,8 +137,8 @@ TEST(HostCommandLine, AcceptCollectionAndSelect) {
 }
 
 // --select far down a long list: the driver finds the name with the list's
-// own search and drags the scroll bar's thumb near it, where one click per
-// line would take thousands.
+// own search and drags the scroll bar's thumb near it or clicks pages in its
+// track, where one click per line would take thousands.
 TEST(HostCommandLine, SelectFarDownALongList) {
   const NewUser user(7, 5);
   ASSERT_TRUE(user.copied);
@@ -156,6 +156,11 @@ TEST(HostCommandLine, SelectFarDownALongList) {
   Image image;
   ASSERT_TRUE(readImage(out, image));
   EXPECT_TRUE(filledWith(image, many[2990]));
+  // A few pages down, where the thumb would move by less than a pixel: pages
+  // are clicked in the track instead.
+  EXPECT_EQ(user.run(out, "--collection Lang --select M0021 --accept"), 0);
+  ASSERT_TRUE(readImage(out, image));
+  EXPECT_TRUE(filledWith(image, many[21]));
 }
 
 TEST(HostCommandLine, SizeMixAndGenerate) {
