@@ -32,7 +32,9 @@ void writeLine(HANDLE file, const std::string& line) {
   WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
+// Without a /proc to look in, every client counts as alive.
 bool clientAlive(unsigned long pid) {
+  if (GetFileAttributesW(L"Z:\\proc\\self") == INVALID_FILE_ATTRIBUTES) return true;
   const std::wstring proc = L"Z:\\proc\\" + std::to_wstring(pid);
   return GetFileAttributesW(proc.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
