@@ -347,6 +347,21 @@ sb_launch run "$root/docs/photo.png" "$work/sb-rebuilt.png" --color 200,120,40 -
 check "after a rebuild of the host the run fills anyway" \
   same_pixels "$work/sb-plain.png" "$work/sb-rebuilt.png"
 # TERM while the standby fills a large image: it ends, and OUT is not written.
+# The standby that the run before started must hold its FIFO first.
+standby_waiting() {
+  local pid
+  for pid in $(pgrep -f 'patchwerk-host\.exe --standby'); do
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$sb/slot-0/prefix" &&
+      find "/proc/$pid/fd" -lname "$sb/slot-0/standby/req" -print -quit 2>/dev/null | grep -q . &&
+      return 0
+  done
+  return 1
+}
+for ((waited = 0; waited < 300; waited++)); do
+  standby_waiting && break
+  sleep 0.1
+done
+check "a standby waits in the slot" standby_waiting
 rm -f "$work/sb-trace"
 sb_launch run "$work/big.png" "$work/sb-big.png" --color 200,120,40 --accept --trace "$work/sb-trace" &
 run=$!
