@@ -50,6 +50,17 @@ Bytes samplePixels(size_t count, uint32_t seed) {
   return bytes;
 }
 
+// Packed rows of pixels as the encoder takes them.
+PngPixels pngPixels(const Bytes& pixels, int32_t width, int32_t height, int32_t planes) {
+  PngPixels source;
+  source.width = width;
+  source.height = height;
+  source.planes = planes;
+  source.data = pixels.data();
+  source.stride = static_cast<size_t>(width) * planes;
+  return source;
+}
+
 // The image as the host's loader gave it, rows packed.
 Bytes packed(const Image& image) {
   Bytes bytes;
@@ -185,12 +196,7 @@ TEST(PngEncoder, OneStreamForEveryShape) {
     Bytes pixels = samplePixels(static_cast<size_t>(c.width) * c.height * c.planes, 7);
     if (c.width == 700)
       for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = "\x0a\x14\x1e"[i % 3];
-    PngPixels source;
-    source.width = c.width;
-    source.height = c.height;
-    source.planes = c.planes;
-    source.data = pixels.data();
-    source.stride = static_cast<size_t>(c.width) * c.planes;
+    const PngPixels source = pngPixels(pixels, c.width, c.height, c.planes);
     PngEncodeSettings settings;
     settings.pieceBytes = c.pieceBytes;
     settings.threads = c.threads;
@@ -263,12 +269,7 @@ TEST(PngEncoder, OneStreamForEveryShape) {
 TEST(PngEncoder, ReportsProgressAndStops) {
   const int32_t w = 100, h = 100;
   const Bytes pixels = samplePixels(static_cast<size_t>(w) * h * 3, 3);
-  PngPixels source;
-  source.width = w;
-  source.height = h;
-  source.planes = 3;
-  source.data = pixels.data();
-  source.stride = w * 3;
+  const PngPixels source = pngPixels(pixels, w, h, 3);
   PngEncodeSettings settings;
   settings.pieceBytes = 1000;  // 31 pieces of 30,100 bytes
   settings.threads = 3;
@@ -323,12 +324,7 @@ TEST(PngEncoder, ReportsProgressAndStops) {
 TEST(PngEncoder, ReadsNoRowGivenBack) {
   const int32_t w = 200, h = 300;
   Bytes pixels = samplePixels(static_cast<size_t>(w) * h * 3, 11);
-  PngPixels source;
-  source.width = w;
-  source.height = h;
-  source.planes = 3;
-  source.data = pixels.data();
-  source.stride = w * 3;
+  const PngPixels source = pngPixels(pixels, w, h, 3);
   PngEncodeSettings settings;
   settings.pieceBytes = 4000;  // 46 pieces; the 32 KiB before each is its dictionary
   settings.threads = 4;
