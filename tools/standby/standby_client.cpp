@@ -4,7 +4,9 @@
 // this is the only client of FOLDER.
 //
 // Exit status: the host's; 75 when no standby took the request, so that
-// nothing ran and the launcher starts the host itself; 3 when the standby
+// nothing ran and the launcher starts the host itself; 76 when a standby of
+// another build answered "stale" and ended, so that nothing ran and another
+// standby may wait behind it; 3 when the standby
 // ended before it completed; 130 after SIGINT, SIGTERM or SIGHUP.
 #include <fcntl.h>
 #include <limits.h>
@@ -25,6 +27,7 @@ extern char** environ;
 namespace {
 
 const int kNotTaken = 75;
+const int kStale = 76;
 // A standby that holds the FIFO but does not take the request in this time
 // is stuck starting: the request is taken back and the host started anew.
 const int kTakeTimeoutMs = 30000;
@@ -189,7 +192,7 @@ int main(int argc, char** argv) {
       const ssize_t n = read(run.doneFd, buffer, sizeof buffer);
       if (n > 0) {
         said.append(buffer, n);
-        if (said.compare(0, 6, "stale\n") == 0) return kNotTaken;
+        if (said.compare(0, 6, "stale\n") == 0) return kStale;
         if (said.compare(0, 6, "taken\n") == 0) taken = true;
         // Its output is written before this line: the standby's own end
         // (Wine takes a while to end a process) is no part of the run.
@@ -215,7 +218,7 @@ int main(int argc, char** argv) {
           }
           said.append(buffer, n);
           taken = said.compare(0, 6, "taken\n") == 0;
-          if (!taken) return kNotTaken;  // "stale"
+          if (!taken) return kStale;
           continue;
         }
         givenUp = true;  // read by a standby, which says so on "done" in time
