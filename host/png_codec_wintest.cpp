@@ -349,6 +349,72 @@ TEST(PngEncoder, ReadsNoRowGivenBack) {
   EXPECT_GE(given.back(), h - (32768 + 2 * 4000) / line - 2);
 }
 
+// Rows that repeat, as a fill's tile does: a piece that repeats the one
+// before is written with that piece's output, which must be the bytes its
+// own deflating gives, also where the repeat breaks in a piece, in its
+// dictionary or in the row above that, and with rows given back.
+TEST(PngEncoder, RepeatedPiecesGiveTheirOwnBytes) {
+  struct Case {
+    const char* what;
+    int32_t planes, width, period, periodsPerPiece, pieces;
+    int32_t brokenRow;  // -1: none
+    bool givingBack;
+    size_t copies;  // pieces written as the one before
+  };
+  // A piece copies the one before when both repeat: each of their rows, from
+  // the row above their dictionary on, equals the row a period before. So
+  // the first pieces and the last are deflated, and so are the pieces that
+  // read a broken row, and the piece after them.
+  const Case cases[] = {
+      {"RGB, a tile of 8 rows", 3, 700, 8, 2, 13, -1, false, 9},
+      {"RGB, rows given back as they go", 3, 700, 8, 2, 13, -1, true, 9},
+      {"grey, one row again and again", 1, 3000, 1, 40, 9, -1, true, 6},
+      {"RGBA, 64 rows", 4, 150, 64, 1, 12, -1, false, 8},
+      {"a pixel off in the middle of a piece", 3, 700, 8, 2, 13, 150, false, 6},
+      {"a pixel off in the row above piece 7's dictionary", 3, 700, 8, 2, 13, 95, false, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int32_t rowsPerPiece = c.period * c.periodsPerPiece;
+    const int32_t h = rowsPerPiece * c.pieces - rowsPerPiece / 2;  // the last piece half
+    const size_t row = static_cast<size_t>(c.width) * c.planes;
+    const Bytes tile = samplePixels(row * c.period, 13);
+    Bytes pixels(row * h);
+    for (int32_t y = 0; y < h; ++y) std::memcpy(&pixels[row * y], &tile[row * (y % c.period)], row);
+    if (c.brokenRow >= 0) pixels[row * c.brokenRow + 5] ^= 0x40;
+    const Bytes original = pixels;
+    const PngPixels source = pngPixels(pixels, c.width, h, c.planes);
+    PngEncodeSettings settings;
+    settings.pieceBytes = (row + 1) * rowsPerPiece;
+    settings.threads = 4;
+    const auto encode = [&](Bytes& file) {
+      return encodePng(source, settings, [&](const uint8_t* b, size_t n) {
+        file.insert(file.end(), b, b + n);
+        return true;
+      });
+    };
+    Bytes plain, repeated, givenBack;
+    settings.repeatedPieces = false;
+    ASSERT_EQ(encode(plain), PngEncodeOutcome::done);
+    settings.repeatedPieces = true;
+    size_t copies = 0;
+    settings.piecesRepeated = &copies;
+    ASSERT_EQ(encode(repeated), PngEncodeOutcome::done);
+    EXPECT_EQ(repeated, plain);
+    EXPECT_EQ(copies, c.copies);
+    if (c.givingBack) {
+      copies = 0;
+      settings.rowsDone = [&](int32_t rows) {
+        std::memset(pixels.data(), 0xa5, static_cast<size_t>(rows) * source.stride);
+      };
+      ASSERT_EQ(encode(givenBack), PngEncodeOutcome::done);
+      EXPECT_EQ(givenBack, plain);
+      EXPECT_EQ(copies, c.copies) << "a piece looked at rows given back";
+      pixels = original;
+    }
+  }
+}
+
 //--- Decoder -------------------------------------------------------------------
 
 struct DecodeCase {

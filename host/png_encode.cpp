@@ -30,6 +30,10 @@ constexpr int kSmallLevel = 9;
 constexpr uint64_t kSmallImage = uint64_t{1} << 20;
 constexpr size_t kWindow = 32768;
 constexpr int kMaxThreads = 16;
+// A fill repeats its tile: rows that repeat at a period of up to this many
+// make pieces of whole periods, and a piece whose bytes and dictionary are
+// those of the piece before gets that piece's output again.
+constexpr int32_t kMaxPeriod = 64;
 
 struct Layout {
   const PngPixels& pixels;
@@ -38,6 +42,16 @@ struct Layout {
   uint64_t lineBytes() const { return rowBytes + 1; }
   uint64_t total() const { return lineBytes() * static_cast<uint64_t>(pixels.height); }
 };
+
+// The smallest period, up to kMaxPeriod rows, at which the first row comes
+// again; 0 when it does not. Only a guess: each piece checks its own rows.
+int32_t periodGuess(const PngPixels& p) {
+  const size_t bytes = static_cast<size_t>(p.width) * p.planes;
+  for (int32_t period = 1; period <= kMaxPeriod && period < p.height; ++period)
+    if (std::memcmp(p.data + static_cast<size_t>(period) * p.stride, p.data, bytes) == 0)
+      return period;
+  return 0;
+}
 
 // Row y in the file's form: the buffer's own row, or one converted into tmp.
 const uint8_t* fileRow(const Layout& l, int32_t y, uint8_t* tmp) {
@@ -108,6 +122,7 @@ struct Piece {
   uLong adler = 1;
   bool ready = false;
   bool failed = false;
+  bool copy = false;  // the output of the piece before, again
 };
 
 // One deflate state of a worker, at the level asked last: a state per level
@@ -218,8 +233,33 @@ struct Work {
   bool loose = false;  // a piece that packs loosely: its output outweighs a thread
   const Layout* layout = nullptr;
   int level = kLevel;
+  // With a period: pieces of periodRows rows, and for each piece whether its
+  // rows, from those its dictionary starts in and the row above, repeat at
+  // the period (1), do not (0), or are not looked at yet (-1).
+  int32_t period = 0, periodRows = 0, dictionaryRows = 0;
+  std::vector<signed char> repeats;
 
   Piece& slot(size_t k) { return slots[k % slots.size()]; }
+  // The first row that piece k reads, as the row above its dictionary's first.
+  int64_t firstRowRead(size_t k) const {
+    return static_cast<int64_t>(k) * periodRows - dictionaryRows - 1;
+  }
+  // Whether piece k's rows repeat at the period: each equals the one a
+  // period before. Never the first piece (row 0 is filtered alone) or the
+  // last (it ends the stream).
+  bool pieceRepeats(size_t k) const {
+    if (period == 0 || k == 0 || k + 1 >= pieces) return false;
+    const int64_t from = firstRowRead(k) - period;
+    if (from < 0) return false;
+    const int64_t to = static_cast<int64_t>(k + 1) * periodRows;
+    const PngPixels& p = layout->pixels;
+    const size_t bytes = static_cast<size_t>(p.width) * p.planes;
+    for (int64_t y = from + period; y < to; ++y)
+      if (std::memcmp(p.data + static_cast<size_t>(y) * p.stride,
+                      p.data + static_cast<size_t>(y - period) * p.stride, bytes) != 0)
+        return false;
+    return true;
+  }
   void pieceBounds(size_t k, Piece& p, size_t pieceBytes) const {
     p.from = static_cast<uint64_t>(k) * pieceBytes;
     p.to = std::min<uint64_t>(layout->total(), p.from + pieceBytes);
@@ -245,6 +285,27 @@ void worker(Work& w, size_t pieceBytes) {
     }
     Piece& piece = w.slot(k);
     w.pieceBounds(k, piece, pieceBytes);
+    piece.copy = false;
+    if (w.period > 0) {
+      // Both this piece's rows and the piece before's repeat: this piece's
+      // bytes and dictionary are that piece's, and so is its output.
+      const bool repeats = w.pieceRepeats(k);
+      std::unique_lock<std::mutex> hold(w.lock);
+      w.repeats[k] = repeats ? 1 : 0;
+      w.changed.notify_all();
+      if (repeats) {
+        w.changed.wait(hold, [&] { return w.stop || w.repeats[k - 1] >= 0; });
+        if (w.stop) break;
+        if (w.repeats[k - 1] == 1) {
+          piece.copy = true;
+          piece.failed = false;
+          piece.ready = true;
+          hold.unlock();
+          w.changed.notify_all();
+          continue;
+        }
+      }
+    }
     const bool last = k + 1 == w.pieces;
     const bool ok =
         filter && compressPiece(deflater, *filter, piece, last, w.level, [&](bool dense) {
@@ -311,9 +372,19 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
     if (!writeChunk(write, "pHYs", phys, 9)) return PngEncodeOutcome::writeFailed;
   }
 
-  const size_t pieceBytes = settings.pieceBytes ? settings.pieceBytes : 1;
+  size_t pieceBytes = settings.pieceBytes ? settings.pieceBytes : 1;
   Work w;
   w.layout = &layout;
+  if (settings.repeatedPieces && pixels.height > 1) w.period = periodGuess(pixels);
+  if (w.period > 0) {
+    const uint64_t periodBytes = layout.lineBytes() * static_cast<uint64_t>(w.period);
+    const uint64_t periods = std::max<uint64_t>(1, (pieceBytes + periodBytes / 2) / periodBytes);
+    w.periodRows = static_cast<int32_t>(
+        std::min<uint64_t>(periods * static_cast<uint64_t>(w.period), pixels.height));
+    pieceBytes = static_cast<size_t>(layout.lineBytes() * static_cast<uint64_t>(w.periodRows));
+    w.dictionaryRows =
+        static_cast<int32_t>((kWindow + layout.lineBytes() - 1) / layout.lineBytes());
+  }
   w.level = layout.total() <= kSmallImage ? kSmallLevel : kLevel;
   w.pieces = static_cast<size_t>((layout.total() + pieceBytes - 1) / pieceBytes);
   const int wanted = settings.threads > 0 ? settings.threads : pngEncodeThreads();
@@ -323,6 +394,7 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
   PngEncodeOutcome outcome = PngEncodeOutcome::done;
   try {
     w.slots.resize(threads + 2);
+    if (w.period > 0) w.repeats.assign(w.pieces, -1);
     // Each thread costs memory of its own (about 1 MiB under Wine): with rows
     // to give back, a third of them start, and one more for each MiB given
     // back, so that the threads' memory comes out of the rows; all of them
@@ -336,6 +408,9 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
   const uint8_t zlibHead[2] = {0x78, static_cast<uint8_t>(w.level == kSmallLevel ? 0xda : 0x01)};
   uLong adler = adler32(0, nullptr, 0);
   const uint64_t line = layout.lineBytes();
+  // The output of the last piece written whose rows repeat, for the pieces
+  // that copy it.
+  Piece kept;
   for (size_t k = 0; k < w.pieces && outcome == PngEncodeOutcome::done && !team.empty(); ++k) {
     Piece* piece;
     {
@@ -357,20 +432,28 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
       outcome = PngEncodeOutcome::outOfMemory;
       break;
     }
-    adler = adler32_combine(adler, piece->adler, static_cast<z_off_t>(piece->to - piece->from));
+    if (piece->copy && settings.piecesRepeated) ++*settings.piecesRepeated;
+    if (!piece->copy && w.period > 0 && w.repeats[k] == 1) {
+      std::swap(kept.out, piece->out);
+      std::swap(kept.capacity, piece->capacity);
+      kept.size = piece->size;
+      kept.adler = piece->adler;
+    }
+    const Piece& output = piece->copy || (w.period > 0 && w.repeats[k] == 1) ? kept : *piece;
+    adler = adler32_combine(adler, output.adler, static_cast<z_off_t>(piece->to - piece->from));
     const bool first = k == 0, last = k + 1 == w.pieces;
     uint8_t trailer[4];
     putPngNumber(trailer, static_cast<uint32_t>(adler));
-    const uint32_t length = static_cast<uint32_t>(piece->size + (first ? 2 : 0) + (last ? 4 : 0));
+    const uint32_t length = static_cast<uint32_t>(output.size + (first ? 2 : 0) + (last ? 4 : 0));
     uint8_t head[8], tail[4];
     putChunkHead(head, length, "IDAT");
     uLong crc = crc32(0, head + 4, 4);
     if (first) crc = crc32(crc, zlibHead, 2);
-    crc = crc32(crc, piece->out.get(), static_cast<uInt>(piece->size));
+    crc = crc32(crc, output.out.get(), static_cast<uInt>(output.size));
     if (last) crc = crc32(crc, trailer, 4);
     putPngNumber(tail, static_cast<uint32_t>(crc));
     const bool ok = write(head, 8) && (!first || write(zlibHead, 2)) &&
-                    write(piece->out.get(), piece->size) && (!last || write(trailer, 4)) &&
+                    write(output.out.get(), output.size) && (!last || write(trailer, 4)) &&
                     write(tail, 4);
     const int64_t rows = static_cast<int64_t>(piece->to / line);  // rows whole in the file
     {  // the slot is a worker's again from here on
@@ -388,8 +471,9 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
       // and, for the Up filter, the row above.
       Piece next;
       w.pieceBounds(k + 1, next, pieceBytes);
-      const uint64_t kept = next.from > kWindow ? next.from - kWindow : 0;
-      const int32_t row = static_cast<int32_t>(kept / line);
+      // A period's rows more for the next piece's look at its rows.
+      const uint64_t dictionary = next.from > kWindow ? next.from - kWindow : 0;
+      const int32_t row = static_cast<int32_t>(dictionary / line) - w.period;
       if (row > 1) settings.rowsDone(row - 1);
       const uint64_t given = row > 1 ? uint64_t{pixels.stride} * static_cast<uint64_t>(row - 1) : 0;
       try {

@@ -23,6 +23,11 @@ struct PngEncodeSettings {
   size_t pieceBytes = size_t{4} << 20;  // filtered bytes a piece holds (it may split rows)
   int threads = 0;                      // 0: one per processor
   uint32_t pixelsPerMetre = 0;          // the resolution chunk's; 0: none
+  // Rows that repeat (a fill's tile) are cut into pieces of whole periods,
+  // and a piece that repeats the one before is written with its output, the
+  // same bytes its own deflating would give.
+  bool repeatedPieces = true;
+  size_t* piecesRepeated = nullptr;  // when set, counts the pieces so written
   // After each piece written: rows done of all. False stops the encoding.
   std::function<bool(int64_t done, int64_t total)> progress;
   // When set, the rows [0, rows) are read no more once it is called, so that
