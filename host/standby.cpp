@@ -11,6 +11,7 @@
 #include <system_error>
 #include <thread>
 
+#include "host/dialog_warm_up.h"
 #include "host/host_services.h"
 #include "host/image_io.h"
 #include "host/unix_paths.h"
@@ -41,7 +42,7 @@ bool clientAlive(unsigned long pid) {
 
 // What the first dialog of a process costs beyond the dialog itself: GDI+,
 // the window system's driver and its connection to the display, the owner
-// window (kept for the run).
+// window (kept for the run), the control classes' first windows.
 void warmUp() {
   std::string error;
   startImageIo(error);
@@ -61,6 +62,7 @@ void warmUp() {
     }
     ReleaseDC(window, dc);
   }
+  warmUpDialog(window);
   keepOwnerWindow(window);
 }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "host/dialog_warm_up.h"
 #include "host/standby.h"
 
 namespace {
@@ -79,3 +82,46 @@ TEST(StandbyRequest, RefusesWhatIsNoWholeRequest) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> windowsMade;
+
+LRESULT CALLBACK noteCreation(int code, WPARAM window, LPARAM info) {
+  char name[32] = "";
+  if (code == HCBT_CREATEWND && GetClassNameA(reinterpret_cast<HWND>(window), name, sizeof name))
+    windowsMade.push_back(name);
+  return CallNextHookEx(nullptr, code, window, info);
+}
+
+// The warm-up's own top-level windows: the dialog and its drop-down's list.
+BOOL CALLBACK countWarmUpWindows(HWND window, LPARAM count) {
+  char name[32] = "";
+  GetClassNameA(window, name, sizeof name);
+  if (std::string(name) == "#32770" || std::string(name) == "ComboLBox")
+    ++*reinterpret_cast<size_t*>(count);
+  return TRUE;
+}
+
+}  // namespace
+
+// The warm-up's template makes a dialog of every kind of control it lists,
+// and the dialog is gone again: no window of it stays for the run's driver
+// to find.
+TEST(StandbyWarmUp, MakesTheDialogAndLeavesNoWindow) {
+  HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(owner, nullptr);
+  windowsMade.clear();
+  HHOOK hook = SetWindowsHookExW(WH_CBT, noteCreation, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  const bool warmed = warmUpDialog(owner);
+  UnhookWindowsHookEx(hook);
+  EXPECT_TRUE(warmed);
+  for (const char* kind : {"#32770", "Button", "ListBox", "ComboBox", "ComboLBox", "Static"})
+    EXPECT_NE(std::find(windowsMade.begin(), windowsMade.end(), kind), windowsMade.end()) << kind;
+  size_t left = 0;
+  EnumThreadWindows(GetCurrentThreadId(), countWarmUpWindows, reinterpret_cast<LPARAM>(&left));
+  EXPECT_EQ(left, 0u) << "windows of the warm-up left behind";
+  DestroyWindow(owner);
+}
