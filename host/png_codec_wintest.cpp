@@ -183,6 +183,7 @@ TEST(PngEncoder, OneStreamForEveryShape) {
       {"grey, odd width, pieces that split rows, more than the threads", 1, 61, 33, 37, 3},
       {"RGB, pieces that split rows", 3, 61, 33, 100, 2},
       {"RGBA in one piece", 4, 7, 5, size_t{4} << 20, 0},
+      {"RGB under one piece, shared among the threads", 3, 300, 200, size_t{4} << 20, 4},
       {"grey and alpha, written as RGBA", 2, 13, 9, 50, 4},
       {"six planes, the first four written", 6, 13, 9, 50, 4},
       {"one column", 3, 1, 40, 7, 3},

@@ -29,6 +29,7 @@ constexpr size_t kSampleBytes = 65536;
 constexpr int kSmallLevel = 9;
 constexpr uint64_t kSmallImage = uint64_t{1} << 20;
 constexpr size_t kWindow = 32768;
+constexpr uint64_t kLeastPiece = 32768;
 constexpr int kMaxThreads = 16;
 // A fill repeats its tile: rows that repeat at a period of up to this many
 // make pieces of whole periods, and a piece whose bytes and dictionary are
@@ -373,6 +374,14 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
   }
 
   size_t pieceBytes = settings.pieceBytes ? settings.pieceBytes : 1;
+  const int wanted = settings.threads > 0 ? settings.threads : pngEncodeThreads();
+  // An image of one piece is shared out among the threads all the same, in
+  // pieces of at least kLeastPiece: its one thread would be most of a small
+  // run, and each piece's dictionary keeps the file as small.
+  if (layout.total() <= pieceBytes && wanted > 1) {
+    const uint64_t share = (layout.total() + static_cast<uint64_t>(wanted) - 1) / wanted;
+    pieceBytes = static_cast<size_t>(std::min<uint64_t>(pieceBytes, std::max(share, kLeastPiece)));
+  }
   Work w;
   w.layout = &layout;
   if (settings.repeatedPieces && pixels.height > 1) w.period = periodGuess(pixels);
@@ -387,10 +396,10 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
   }
   w.level = layout.total() <= kSmallImage ? kSmallLevel : kLevel;
   w.pieces = static_cast<size_t>((layout.total() + pieceBytes - 1) / pieceBytes);
-  const int wanted = settings.threads > 0 ? settings.threads : pngEncodeThreads();
   const size_t threads = std::min<size_t>(static_cast<size_t>(wanted), w.pieces);
   std::vector<std::thread> team;
-  const size_t first = settings.rowsDone ? std::max<size_t>(1, threads / 3) : threads;
+  const size_t first =
+      settings.rowsDone && w.level != kSmallLevel ? std::max<size_t>(1, threads / 3) : threads;
   PngEncodeOutcome outcome = PngEncodeOutcome::done;
   try {
     w.slots.resize(threads + 2);
@@ -398,7 +407,8 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
     // Each thread costs memory of its own (about 1 MiB under Wine): with rows
     // to give back, a third of them start, and one more for each MiB given
     // back, so that the threads' memory comes out of the rows; all of them
-    // once a piece packs loosely, as its output then outweighs them.
+    // once a piece packs loosely, as its output then outweighs them, and
+    // from the start for a small image (its pieces are not sampled).
     for (size_t t = 0; t < first; ++t) team.emplace_back(worker, std::ref(w), pieceBytes);
   } catch (const std::exception&) {
     outcome = PngEncodeOutcome::outOfMemory;
