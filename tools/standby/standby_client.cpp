@@ -6,8 +6,10 @@
 // Exit status: the host's; 75 when no standby took the request, so that
 // nothing ran and the launcher starts the host itself; 76 when a standby of
 // another build answered "stale" and ended, so that nothing ran and another
-// standby may wait behind it; 3 when the standby
-// ended before it completed; 130 after SIGINT, SIGTERM or SIGHUP.
+// standby may wait behind it; 74 when the standby ended before it
+// completed (the host's own statuses are 0 to 3); 130 after SIGINT, SIGTERM
+// or SIGHUP. So the status alone tells the launcher whether the run
+// completed, and the standby's run needs no completion file.
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
@@ -26,6 +28,7 @@ extern char** environ;
 
 namespace {
 
+const int kEndedEarly = 74;
 const int kNotTaken = 75;
 const int kStale = 76;
 // A standby that holds the FIFO but does not take the request in this time
@@ -214,7 +217,7 @@ int main(int argc, char** argv) {
           const ssize_t n = read(run.doneFd, buffer, sizeof buffer);
           if (n <= 0) {
             fprintf(stderr, "patchwerk: the standby host read the command but did not take it\n");
-            return 3;
+            return kEndedEarly;
           }
           said.append(buffer, n);
           taken = said.compare(0, 6, "taken\n") == 0;
@@ -231,6 +234,6 @@ int main(int argc, char** argv) {
   if (run.errIsFile) copyOut(run.err, 2);
   if (stopped) return 130;
   const size_t at = said.find("completed ");
-  if (at == std::string::npos) return 3;
+  if (at == std::string::npos) return kEndedEarly;
   return atoi(said.c_str() + at + 10);
 }
