@@ -9,11 +9,11 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <thread>
 #include <vector>
 
 #include "colour/image_checks.h"
 #include "host/file_stream.h"
+#include "host/kept_threads.h"
 #include "host/png_chunks.h"
 #include "host/png_decode.h"
 #include "host/png_encode.h"
@@ -537,16 +537,21 @@ void touchPages(uint8_t* block, size_t bytes) {
   const size_t page = 4096, threads = std::min(static_cast<size_t>(pngEncodeThreads()),
                                                std::max<size_t>(1, bytes >> 22));
   const size_t share = (bytes / page + threads - 1) / threads * page;
-  std::vector<std::thread> team;
+  std::vector<KeptJob*> team;
   auto touch = [block, bytes](size_t from, size_t to) {
     for (size_t at = from; at < to && at < bytes; at += page) block[at] = 0;
   };
   try {
-    for (size_t t = 1; t < threads; ++t) team.emplace_back(touch, t * share, (t + 1) * share);
+    team.reserve(threads);
+    for (size_t t = 1; t < threads; ++t) {
+      KeptJob* job = startKeptJob([touch, t, share] { touch(t * share, (t + 1) * share); });
+      if (!job) break;
+      team.push_back(job);
+    }
   } catch (const std::exception&) {
   }
   touch(0, team.size() + 1 < threads ? bytes : share);
-  for (std::thread& t : team) t.join();
+  for (KeptJob* job : team) joinKeptJob(job);
 }
 
 // The rows of a PNG of the kinds the host decodes itself, inflated into a

@@ -9,9 +9,9 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <thread>
 #include <vector>
 
+#include "host/kept_threads.h"
 #include "host/png_chunks.h"
 
 namespace {
@@ -397,19 +397,26 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
   w.level = layout.total() <= kSmallImage ? kSmallLevel : kLevel;
   w.pieces = static_cast<size_t>((layout.total() + pieceBytes - 1) / pieceBytes);
   const size_t threads = std::min<size_t>(static_cast<size_t>(wanted), w.pieces);
-  std::vector<std::thread> team;
+  std::vector<KeptJob*> team;
+  // The team has room for every thread: a worker, once started, is joined.
+  const auto startWorker = [&] {
+    KeptJob* job = startKeptJob([&w, pieceBytes] { worker(w, pieceBytes); });
+    if (!job) throw std::bad_alloc();
+    team.push_back(job);
+  };
   const size_t first =
       settings.rowsDone && w.level != kSmallLevel ? std::max<size_t>(1, threads / 3) : threads;
   PngEncodeOutcome outcome = PngEncodeOutcome::done;
   try {
     w.slots.resize(threads + 2);
+    team.reserve(threads);
     if (w.period > 0) w.repeats.assign(w.pieces, -1);
     // Each thread costs memory of its own (about 1 MiB under Wine): with rows
     // to give back, a third of them start, and one more for each MiB given
     // back, so that the threads' memory comes out of the rows; all of them
     // once a piece packs loosely, as its output then outweighs them, and
     // from the start for a small image (its pieces are not sampled).
-    for (size_t t = 0; t < first; ++t) team.emplace_back(worker, std::ref(w), pieceBytes);
+    for (size_t t = 0; t < first; ++t) startWorker();
   } catch (const std::exception&) {
     outcome = PngEncodeOutcome::outOfMemory;
   }
@@ -431,7 +438,7 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
         all = true;  // the rest of the threads, at once (this thread alone adds any)
         hold.unlock();
         try {
-          while (team.size() < threads) team.emplace_back(worker, std::ref(w), pieceBytes);
+          while (team.size() < threads) startWorker();
         } catch (const std::exception&) {
         }
         hold.lock();
@@ -487,8 +494,7 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
       if (row > 1) settings.rowsDone(row - 1);
       const uint64_t given = row > 1 ? uint64_t{pixels.stride} * static_cast<uint64_t>(row - 1) : 0;
       try {
-        while (team.size() < std::min<uint64_t>(threads, first + (given >> 20)))
-          team.emplace_back(worker, std::ref(w), pieceBytes);
+        while (team.size() < std::min<uint64_t>(threads, first + (given >> 20))) startWorker();
       } catch (const std::exception&) {
       }
     }
@@ -500,7 +506,7 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
     w.stop = true;
   }
   w.changed.notify_all();
-  for (std::thread& t : team) t.join();
+  for (KeptJob* job : team) joinKeptJob(job);
   if (outcome != PngEncodeOutcome::done) return outcome;
   return writeChunk(write, "IEND", nullptr, 0) ? outcome : PngEncodeOutcome::writeFailed;
 }

@@ -14,6 +14,8 @@
 #include "host/dialog_warm_up.h"
 #include "host/host_services.h"
 #include "host/image_io.h"
+#include "host/kept_threads.h"
+#include "host/png_encode.h"
 #include "host/unix_paths.h"
 #include "host/win_text.h"
 
@@ -63,6 +65,8 @@ void warmUp() {
     ReleaseDC(window, dc);
   }
   warmUpDialog(window);
+  // The run's threads: the encoder's, and the dialog driver's with its watchdog.
+  keepThreads(pngEncodeThreads() + 2);
   keepOwnerWindow(window);
 }
 

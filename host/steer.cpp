@@ -21,12 +21,12 @@
 #include <atomic>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "colour/colour_table.h"
 #include "colour/palette_file.h"
 #include "host/dialog_hook.h"
 #include "host/host_services.h"
+#include "host/kept_threads.h"
 #include "host/messages.h"
 #include "host/options.h"
 #include "host/run.h"
@@ -45,7 +45,7 @@ constexpr int kCloseTimeoutMs = 15000;
 constexpr int kWatchdogMs = 180000;
 
 struct Steering {
-  std::thread thread;
+  KeptJob* job = nullptr;
   std::string error;
   std::atomic<bool> selectorReturned{false};
   // Set with selectorReturned: a driver that waits for windows wakes at
@@ -602,12 +602,17 @@ int beforeDialog(DialogRun& run, std::string& error) {
             " within " + std::to_string(kWatchdogMs / 1000) + " seconds: the run was given up",
         kExitFailure);
   const DialogKind kind = run.kind;
-  steering->thread = std::thread([steering, steered, kind, paletteNote] {
+  steering->job = startKeptJob([steering, steered, kind, paletteNote] {
     steering->error = kind == DialogKind::About  ? steerAboutBox(*steering)
                       : kind == DialogKind::Main ? steerMainDialog(*steering, steered, paletteNote)
                                                  : answerWhileRunning(*steering);
   });
-  return 0;
+  if (steering->job) return 0;
+  stopWatchdog(steering->watchdog);
+  delete steering;
+  run.driverState = nullptr;
+  error = "the dialog driver could not start";
+  return 1;
 }
 
 int afterDialog(DialogRun& run, int16_t, std::string& error) {
@@ -615,7 +620,7 @@ int afterDialog(DialogRun& run, int16_t, std::string& error) {
   if (!steering) return 0;
   steering->selectorReturned = true;
   if (steering->returned) SetEvent(steering->returned);
-  steering->thread.join();
+  joinKeptJob(steering->job);
   stopWatchdog(steering->watchdog);
   error = steering->error;
   delete steering;

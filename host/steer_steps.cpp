@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <thread>
 
+#include "host/kept_threads.h"
 #include "host/messages.h"
 
 namespace {
@@ -58,7 +58,7 @@ std::string runSteps(const std::vector<SteerStep>& steps, const StepWatch& watch
 
 struct Watchdog {
   HANDLE disarmed;
-  std::thread thread;
+  KeptJob* job;
 };
 
 Watchdog* startWatchdog(int limitMs, const std::string& message, int status,
@@ -66,7 +66,7 @@ Watchdog* startWatchdog(int limitMs, const std::string& message, int status,
   auto* dog = new Watchdog;
   dog->disarmed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   HANDLE event = dog->disarmed;
-  dog->thread = std::thread([event, limitMs, message, status, onExpire] {
+  dog->job = startKeptJob([event, limitMs, message, status, onExpire] {
     if (WaitForSingleObject(event, static_cast<DWORD>(limitMs)) == WAIT_OBJECT_0) return;
     if (onExpire) {
       onExpire();
@@ -87,7 +87,7 @@ void disarmWatchdog(Watchdog* dog) {
 void stopWatchdog(Watchdog* dog) {
   if (!dog) return;
   SetEvent(dog->disarmed);
-  dog->thread.join();
+  joinKeptJob(dog->job);
   CloseHandle(dog->disarmed);
   delete dog;
 }
