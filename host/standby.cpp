@@ -15,7 +15,6 @@
 #include "host/host_services.h"
 #include "host/image_io.h"
 #include "host/kept_threads.h"
-#include "host/png_encode.h"
 #include "host/unix_paths.h"
 #include "host/win_text.h"
 
@@ -65,8 +64,11 @@ void warmUp() {
     ReleaseDC(window, dc);
   }
   warmUpDialog(window);
-  // The run's threads: the encoder's, and the dialog driver's with its watchdog.
-  keepThreads(pngEncodeThreads() + 2);
+  // The dialog driver's thread and its watchdog's, and one more; the
+  // encoder takes them as its first. Each costs Wine almost 1 MiB even
+  // while it waits, so a large image's encoder still starts the rest as
+  // it gives rows back.
+  keepThreads(3);
   keepOwnerWindow(window);
 }
 
