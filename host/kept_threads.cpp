@@ -13,6 +13,11 @@ struct KeptJob {
 
 namespace {
 
+// Each thread costs Wine almost 1 MiB even while it waits: beyond these,
+// a thread whose job is done ends (a large image's page touching starts
+// many, and the encoder's memory would be theirs).
+constexpr int kMostWaiting = 3;
+
 // The jobs not yet taken, and the threads that wait without a job promised
 // to them; the semaphore counts the jobs.
 SRWLOCK lock = SRWLOCK_INIT;
@@ -39,8 +44,10 @@ DWORD WINAPI keptThread(void*) {
     job->run();
     SetEvent(job->done);
     AcquireSRWLockExclusive(&lock);
-    ++idle;
+    const bool stays = idle < kMostWaiting;
+    if (stays) ++idle;
     ReleaseSRWLockExclusive(&lock);
+    if (!stays) return 0;
   }
 }
 

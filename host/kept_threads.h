@@ -4,7 +4,8 @@
 // millisecond to start and end, and a run starts a dozen: the dialog
 // driver's two for each phase, the encoder's, those that touch a new image's
 // pages. A job goes to a kept thread that waits for one, or else to a new
-// thread, which is kept after it; kept threads wait until the process ends.
+// thread, which is kept after it while few others wait (each costs Wine
+// almost 1 MiB while it waits); kept threads wait until the process ends.
 #include <functional>
 
 struct KeptJob;

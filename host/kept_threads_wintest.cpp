@@ -4,56 +4,51 @@
 #include <tlhelp32.h>
 
 #include <atomic>
+#include <set>
+#include <vector>
 
 #include "host/kept_threads.h"
 
 namespace {
 
-size_t threadsOfThisProcess() {
+std::set<DWORD> threadsOfThisProcess() {
+  std::set<DWORD> threads;
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return 0;
-  size_t count = 0;
+  if (snapshot == INVALID_HANDLE_VALUE) return threads;
   THREADENTRY32 entry = {};
   entry.dwSize = sizeof entry;
   for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+    if (entry.th32OwnerProcessID == GetCurrentProcessId()) threads.insert(entry.th32ThreadID);
   CloseHandle(snapshot);
-  return count;
+  return threads;
 }
 
 }  // namespace
 
-// A job that waits for another still gets a thread of its own when every
-// kept thread is busy, and a thread whose job has ended serves the next.
+// Jobs that wait for each other each get a thread, more than are kept
+// waiting, and a thread whose job has ended serves the next without a new one.
 TEST(KeptThreads, EveryJobRunsAndThreadsServeAgain) {
   keepThreads(1);
-  HANDLE second = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  ASSERT_NE(second, nullptr);
-  std::atomic<DWORD> firstThread{0}, secondThread{0};
-  bool sawSecond = false;
-  KeptJob* a = startKeptJob([&] {
-    firstThread = GetCurrentThreadId();
-    sawSecond = WaitForSingleObject(second, 10000) == WAIT_OBJECT_0;
-  });
-  KeptJob* b = startKeptJob([&] {
-    secondThread = GetCurrentThreadId();
-    SetEvent(second);
-  });
-  ASSERT_NE(a, nullptr);
-  ASSERT_NE(b, nullptr);
-  joinKeptJob(a);
-  joinKeptJob(b);
-  CloseHandle(second);
-  EXPECT_TRUE(sawSecond) << "the second job waited behind the first";
-  EXPECT_NE(firstThread.load(), secondThread.load());
-  EXPECT_NE(firstThread.load(), GetCurrentThreadId());
+  constexpr int kJobs = 6;  // more than threads are kept waiting
+  std::atomic<int> started{0}, together{0};
+  std::vector<KeptJob*> jobs;
+  for (int k = 0; k < kJobs; ++k) {
+    jobs.push_back(startKeptJob([&] {
+      ++started;
+      for (int waited = 0; started.load() < kJobs && waited < 10000; waited += 1) Sleep(1);
+      if (started.load() == kJobs) ++together;
+    }));
+    ASSERT_NE(jobs.back(), nullptr);
+  }
+  for (KeptJob* job : jobs) joinKeptJob(job);
+  EXPECT_EQ(together.load(), kJobs) << "a job waited behind another";
 
-  const size_t before = threadsOfThisProcess();
-  ASSERT_GT(before, 2u);
+  const std::set<DWORD> before = threadsOfThisProcess();
+  ASSERT_GT(before.size(), 2u);
   DWORD thirdThread = 0;
   KeptJob* c = startKeptJob([&] { thirdThread = GetCurrentThreadId(); });
   ASSERT_NE(c, nullptr);
   joinKeptJob(c);
   EXPECT_NE(thirdThread, GetCurrentThreadId());
-  EXPECT_EQ(threadsOfThisProcess(), before) << "a new thread for a job while threads wait";
+  EXPECT_EQ(before.count(thirdThread), 1u) << "a new thread for a job while threads wait";
 }
