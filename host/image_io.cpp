@@ -6,6 +6,8 @@
 // After <objidl.h>:
 #include <gdiplus.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -533,25 +535,27 @@ bool ownImage(int32_t w, int32_t h, int32_t planes, ::Image& image) {
 // hands them out in parallel rather than one fault at a time in the fill.
 // Only for a block nothing else touches yet (its bytes stay zero).
 void touchPages(uint8_t* block, size_t bytes) {
-  // A thread costs Wine about a millisecond to start: one for each 4 MiB.
-  const size_t page = 4096, threads = std::min(static_cast<size_t>(pngEncodeThreads()),
-                                               std::max<size_t>(1, bytes >> 22));
-  const size_t share = (bytes / page + threads - 1) / threads * page;
-  std::vector<KeptJob*> team;
-  auto touch = [block, bytes](size_t from, size_t to) {
-    for (size_t at = from; at < to && at < bytes; at += page) block[at] = 0;
+  // Each takes the next MiB until none is left. Only threads that wait
+  // already help: a new one costs Wine about as long as the pages of 4 MiB.
+  const size_t page = 4096, chunk = size_t{1} << 20;
+  std::atomic<size_t> next{0};
+  auto touch = [block, bytes, &next] {
+    for (size_t from; (from = next.fetch_add(chunk)) < bytes;)
+      for (size_t at = from; at < from + chunk && at < bytes; at += page) block[at] = 0;
   };
+  std::vector<KeptJob*> helpers;
   try {
-    team.reserve(threads);
-    for (size_t t = 1; t < threads; ++t) {
-      KeptJob* job = startKeptJob([touch, t, share] { touch(t * share, (t + 1) * share); });
+    const size_t most = std::min<size_t>(static_cast<size_t>(pngEncodeThreads()), bytes / chunk);
+    helpers.reserve(most);
+    while (helpers.size() + 1 < most) {
+      KeptJob* job = startKeptJob(touch, true);
       if (!job) break;
-      team.push_back(job);
+      helpers.push_back(job);
     }
   } catch (const std::exception&) {
   }
-  touch(0, team.size() + 1 < threads ? bytes : share);
-  for (KeptJob* job : team) joinKeptJob(job);
+  touch();
+  for (KeptJob* job : helpers) joinKeptJob(job);
 }
 
 // The rows of a PNG of the kinds the host decodes itself, inflated into a

@@ -60,7 +60,7 @@ bool startThread() {
 
 }  // namespace
 
-KeptJob* startKeptJob(std::function<void()> run) {
+KeptJob* startKeptJob(std::function<void()> run, bool waitingOnly) {
   HANDLE count = jobCount();
   if (!count) return nullptr;
   auto* job = new (std::nothrow) KeptJob;
@@ -75,7 +75,7 @@ KeptJob* startKeptJob(std::function<void()> run) {
     promised = idle > 0;
     if (promised) --idle;
     ReleaseSRWLockExclusive(&lock);
-    promised = promised || startThread();
+    promised = promised || (!waitingOnly && startThread());
   }
   bool queued = false;
   if (promised) {

@@ -10,8 +10,9 @@
 
 struct KeptJob;
 
-// Runs job on a kept thread; null when there is no thread for it.
-KeptJob* startKeptJob(std::function<void()> job);
+// Runs job on a kept thread; null when there is no thread for it, and with
+// waitingOnly, when no kept thread waits for a job.
+KeptJob* startKeptJob(std::function<void()> job, bool waitingOnly = false);
 
 // Waits until the job has run, and frees it.
 void joinKeptJob(KeptJob* job);
