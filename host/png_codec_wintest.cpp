@@ -398,6 +398,7 @@ TEST(PngEncoder, RepeatedPiecesGiveTheirOwnBytes) {
     settings.repeatedPieces = false;
     ASSERT_EQ(encode(plain), PngEncodeOutcome::done);
     settings.repeatedPieces = true;
+    settings.pieceBytes *= 2;  // halved where rows repeat
     size_t copies = 0;
     settings.piecesRepeated = &copies;
     ASSERT_EQ(encode(repeated), PngEncodeOutcome::done);

@@ -386,8 +386,11 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
   w.layout = &layout;
   if (settings.repeatedPieces && pixels.height > 1) w.period = periodGuess(pixels);
   if (w.period > 0) {
+    // Of half the size: the pieces after the first two are mostly copies, and
+    // the first two, deflated, are what the run waits for.
     const uint64_t periodBytes = layout.lineBytes() * static_cast<uint64_t>(w.period);
-    const uint64_t periods = std::max<uint64_t>(1, (pieceBytes + periodBytes / 2) / periodBytes);
+    const uint64_t periods =
+        std::max<uint64_t>(1, (pieceBytes / 2 + periodBytes / 2) / periodBytes);
     w.periodRows = static_cast<int32_t>(
         std::min<uint64_t>(periods * static_cast<uint64_t>(w.period), pixels.height));
     pieceBytes = static_cast<size_t>(layout.lineBytes() * static_cast<uint64_t>(w.periodRows));

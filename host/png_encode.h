@@ -24,8 +24,8 @@ struct PngEncodeSettings {
   int threads = 0;                      // 0: one per processor
   uint32_t pixelsPerMetre = 0;          // the resolution chunk's; 0: none
   // Rows that repeat (a fill's tile) are cut into pieces of whole periods,
-  // and a piece that repeats the one before is written with its output, the
-  // same bytes its own deflating would give.
+  // about half of pieceBytes, and a piece that repeats the one before is
+  // written with its output, the same bytes its own deflating would give.
   bool repeatedPieces = true;
   size_t* piecesRepeated = nullptr;  // when set, counts the pieces so written
   // After each piece written: rows done of all. False stops the encoding.
