@@ -416,9 +416,10 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
     if (w.period > 0) w.repeats.assign(w.pieces, -1);
     // Each thread costs memory of its own (about 1 MiB under Wine): with rows
     // to give back, a third of them start, and one more for each MiB given
-    // back, so that the threads' memory comes out of the rows; all of them
-    // once a piece packs loosely, as its output then outweighs them, and
-    // from the start for a small image (its pieces are not sampled).
+    // back while the writer waits for them, so that the threads' memory
+    // comes out of the rows; all of them once a piece packs loosely, as its
+    // output then outweighs them, and from the start for a small image (its
+    // pieces are not sampled).
     for (size_t t = 0; t < first; ++t) startWorker();
   } catch (const std::exception&) {
     outcome = PngEncodeOutcome::outOfMemory;
@@ -433,8 +434,10 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
   Piece kept;
   for (size_t k = 0; k < w.pieces && outcome == PngEncodeOutcome::done && !team.empty(); ++k) {
     Piece* piece;
+    bool waited;  // for this piece: the threads there are do not keep up
     {
       std::unique_lock<std::mutex> hold(w.lock);
+      waited = !w.slot(k).ready;
       for (bool all = false;;) {
         w.changed.wait(hold, [&] { return w.slot(k).ready || (w.loose && !all); });
         if (w.slot(k).ready) break;
@@ -497,7 +500,8 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
       if (row > 1) settings.rowsDone(row - 1);
       const uint64_t given = row > 1 ? uint64_t{pixels.stride} * static_cast<uint64_t>(row - 1) : 0;
       try {
-        while (team.size() < std::min<uint64_t>(threads, first + (given >> 20))) startWorker();
+        while (waited && team.size() < std::min<uint64_t>(threads, first + (given >> 20)))
+          startWorker();
       } catch (const std::exception&) {
       }
     }
