@@ -140,7 +140,8 @@ int main() {
     reportCompletion(status);
     return status;
   };
-  if (arguments.size() == 3 && arguments[0] == "--standby")
-    return serveStandby(arguments[1], arguments[2], runAndReport);
+  if ((arguments.size() == 3 || arguments.size() == 4) && arguments[0] == "--standby")
+    return serveStandby(arguments[1], arguments[2], arguments.size() == 4 ? arguments[3] : "",
+                        runAndReport);
   return runAndReport(arguments);
 }

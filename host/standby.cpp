@@ -80,7 +80,8 @@ struct Successor {
   std::vector<wchar_t> environment;
 };
 
-bool describeSuccessor(const std::string& folder, const std::string& key, Successor& next) {
+bool describeSuccessor(const std::string& folder, const std::string& key, const std::string& plugin,
+                       Successor& next) {
   wchar_t exe[MAX_PATH * 4], here[MAX_PATH * 4];
   const DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH * 4);
   const DWORD m = GetCurrentDirectoryW(MAX_PATH * 4, here);
@@ -88,6 +89,10 @@ bool describeSuccessor(const std::string& folder, const std::string& key, Succes
   next.exe = exe;
   next.folder = here;
   next.line = L"\"" + next.exe + L"\" --standby \"" + widen(folder) + L"\" " + widen(key);
+  // Quoted as it is: a path with a quote or a backslash of its own is not
+  // loaded ahead.
+  if (!plugin.empty() && plugin.find_first_of("\"\\") == std::string::npos)
+    next.line += L" \"" + widen(plugin) + L"\"";
   wchar_t* block = GetEnvironmentStringsW();
   if (!block) return false;
   const wchar_t* end = block;
@@ -203,11 +208,74 @@ bool parseStandbyRequest(const std::string& bytes, StandbyRequest& request) {
   return true;
 }
 
-int serveStandby(const std::string& folder, const std::string& key,
+namespace {
+
+bool fileOf(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& file) {
+  HANDLE handle =
+      CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool known = GetFileInformationByHandle(handle, &file) != 0;
+  CloseHandle(handle);
+  return known;
+}
+
+// The same file, unchanged: the same volume and index, size and time.
+bool sameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow && a.nFileSizeHigh == b.nFileSizeHigh &&
+         a.nFileSizeLow == b.nFileSizeLow &&
+         a.ftLastWriteTime.dwHighDateTime == b.ftLastWriteTime.dwHighDateTime &&
+         a.ftLastWriteTime.dwLowDateTime == b.ftLastWriteTime.dwLowDateTime;
+}
+
+// The run's --plugin, as the host loads it; empty without one.
+std::wstring pluginOfRun(const std::vector<std::string>& arguments) {
+  for (size_t k = 0; k + 1 < arguments.size(); ++k)
+    if (arguments[k] == "--plugin") return widen(windowsPathOf(arguments[k + 1]));
+  return std::wstring();
+}
+
+std::string linuxPluginOfRun(const std::vector<std::string>& arguments) {
+  for (size_t k = 0; k + 1 < arguments.size(); ++k)
+    if (arguments[k] == "--plugin") return arguments[k + 1];
+  return std::string();
+}
+
+}  // namespace
+
+PreloadedPlugin preloadPlugin(const std::string& path) {
+  PreloadedPlugin preloaded;
+  preloaded.path = widen(windowsPathOf(path));
+  // The file before and after: one replaced meanwhile is not the one loaded.
+  // Only a whole Linux path: a relative one would be the standby's folder's.
+  BY_HANDLE_FILE_INFORMATION after;
+  if (path.empty() || path[0] != '/' || !fileOf(preloaded.path, preloaded.file)) return preloaded;
+  preloaded.module = LoadLibraryW(preloaded.path.c_str());
+  if (preloaded.module && !(fileOf(preloaded.path, after) && sameFile(after, preloaded.file))) {
+    FreeLibrary(preloaded.module);
+    preloaded.module = nullptr;
+  }
+  return preloaded;
+}
+
+bool keepPreloadedFor(PreloadedPlugin& preloaded, const std::vector<std::string>& arguments) {
+  if (!preloaded.module) return false;
+  BY_HANDLE_FILE_INFORMATION now;
+  if (pluginOfRun(arguments) == preloaded.path && fileOf(preloaded.path, now) &&
+      sameFile(now, preloaded.file))
+    return true;
+  FreeLibrary(preloaded.module);
+  preloaded.module = nullptr;
+  return false;
+}
+
+int serveStandby(const std::string& folder, const std::string& key, const std::string& plugin,
                  const std::function<int(const std::vector<std::string>&)>& run) {
   HANDLE requests = openFifo(folder + "/req");
   if (requests == INVALID_HANDLE_VALUE) return 3;
   warmUp();
+  PreloadedPlugin preloaded = preloadPlugin(plugin);
   StandbyRequest request;
   HANDLE done = INVALID_HANDLE_VALUE;
   for (;;) {
@@ -227,11 +295,12 @@ int serveStandby(const std::string& folder, const std::string& key,
     return 0;
   }
   writeLine(done, "taken\n");
+  keepPreloadedFor(preloaded, request.arguments);
   // Before the request changes this process's folder and environment, which
-  // the successor would inherit.
+  // the successor would inherit; it loads this run's plug-in ahead.
   Successor next;
   std::thread successor;
-  if (describeSuccessor(folder, key, next)) {
+  if (describeSuccessor(folder, key, linuxPluginOfRun(request.arguments), next)) {
     try {
       successor = std::thread(startSuccessor, &next);
     } catch (const std::system_error&) {

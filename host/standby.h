@@ -19,6 +19,8 @@
 // when the request's KEY is another build's, and it ends), and "completed
 // STATUS" at its end; any byte on "stop" ends it at once, as a kill ends a
 // host started for the run. A request whose client is gone is dropped.
+#include <windows.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,9 +35,24 @@ struct StandbyRequest {
 };
 bool parseStandbyRequest(const std::string& bytes, StandbyRequest& request);
 
+// The plug-in of the run before, loaded ahead (`--standby FOLDER KEY
+// PLUGIN`), so that the run's own loading finds it loaded: only while its
+// file is the one loaded. A run that names another file, or a file that
+// changed (a new build, installed anew), has it unloaded first.
+struct PreloadedPlugin {
+  std::wstring path;  // as the run's --plugin names it, in Windows form
+  HMODULE module = nullptr;
+  BY_HANDLE_FILE_INFORMATION file = {};
+};
+PreloadedPlugin preloadPlugin(const std::string& path);
+// Keeps the module loaded when the run's --plugin is the same file, as it
+// was loaded; unloads it otherwise. True when kept.
+bool keepPreloadedFor(PreloadedPlugin& preloaded, const std::vector<std::string>& arguments);
+
 // Serves one request with run (the host's command line, minus the program)
-// and returns its status; the process ends after it.
-int serveStandby(const std::string& folder, const std::string& key,
+// and returns its status; the process ends after it. plugin, when not
+// empty, is loaded ahead.
+int serveStandby(const std::string& folder, const std::string& key, const std::string& plugin,
                  const std::function<int(const std::vector<std::string>&)>& run);
 
 #endif

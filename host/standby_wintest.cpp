@@ -125,3 +125,47 @@ TEST(StandbyWarmUp, MakesTheDialogAndLeavesNoWindow) {
   EXPECT_EQ(left, 0u) << "windows of the warm-up left behind";
   DestroyWindow(owner);
 }
+
+// The plug-in loaded ahead stays only for a run that names the same file,
+// unchanged since: another file, or the same one touched, unloads it.
+TEST(StandbyPreload, KeepsOnlyTheSameFileUnchanged) {
+  wchar_t exe[MAX_PATH];
+  ASSERT_GT(GetModuleFileNameW(nullptr, exe, MAX_PATH), 0u);
+  std::wstring source = exe;
+  source = source.substr(0, source.find_last_of(L'\\') + 1) + L"TestFill.qpf";
+  const std::string folder = "/tmp/patchwerk-preload-" + std::to_string(GetCurrentProcessId());
+  const std::string linuxPath = folder + "/Patchwerk.qpf";
+  const auto windowsOf = [](const std::string& path) {
+    std::wstring out = L"Z:" + std::wstring(path.begin(), path.end());
+    std::replace(out.begin(), out.end(), L'/', L'\\');
+    return out;
+  };
+  const std::wstring windows = windowsOf(linuxPath), windowsFolder = windowsOf(folder);
+  ASSERT_TRUE(CreateDirectoryW(windowsFolder.c_str(), nullptr));
+  ASSERT_TRUE(CopyFileW(source.c_str(), windows.c_str(), FALSE));
+
+  PreloadedPlugin preloaded = preloadPlugin(linuxPath);
+  ASSERT_NE(preloaded.module, nullptr);
+  EXPECT_TRUE(keepPreloadedFor(preloaded, {"--plugin", linuxPath, "run", "a.png", "b.png"}));
+  EXPECT_EQ(GetModuleHandleW(windows.c_str()), preloaded.module);
+  EXPECT_FALSE(keepPreloadedFor(preloaded, {"--plugin", folder + "/Other.qpf", "run"}));
+  EXPECT_EQ(GetModuleHandleW(windows.c_str()), nullptr) << "still loaded for another plug-in";
+
+  preloaded = preloadPlugin(linuxPath);
+  ASSERT_NE(preloaded.module, nullptr);
+  HANDLE file = CreateFileW(windows.c_str(), FILE_WRITE_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  FILETIME later = preloaded.file.ftLastWriteTime;
+  later.dwLowDateTime += 10000000;  // a second on, as a new build's
+  if (later.dwLowDateTime < preloaded.file.ftLastWriteTime.dwLowDateTime) ++later.dwHighDateTime;
+  ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &later));
+  CloseHandle(file);
+  EXPECT_FALSE(keepPreloadedFor(preloaded, {"--plugin", linuxPath, "run"}));
+  EXPECT_EQ(GetModuleHandleW(windows.c_str()), nullptr) << "a changed file stayed loaded";
+
+  EXPECT_EQ(preloadPlugin("relative/Patchwerk.qpf").module, nullptr);
+  DeleteFileW(windows.c_str());
+  RemoveDirectoryW(windowsFolder.c_str());
+}
