@@ -375,16 +375,18 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
 
   size_t pieceBytes = settings.pieceBytes ? settings.pieceBytes : 1;
   const int wanted = settings.threads > 0 ? settings.threads : pngEncodeThreads();
-  // An image of one piece is shared out among the threads all the same, in
-  // pieces of at least kLeastPiece: its one thread would be most of a small
-  // run, and each piece's dictionary keeps the file as small.
-  if (layout.total() <= pieceBytes && wanted > 1) {
-    const uint64_t share = (layout.total() + static_cast<uint64_t>(wanted) - 1) / wanted;
-    pieceBytes = static_cast<size_t>(std::min<uint64_t>(pieceBytes, std::max(share, kLeastPiece)));
-  }
   Work w;
   w.layout = &layout;
   if (settings.repeatedPieces && pixels.height > 1) w.period = periodGuess(pixels);
+  if (w.period == 0 && layout.total() <= pieceBytes && wanted > 1) {
+    // An image of one piece is shared out among the threads all the same, in
+    // pieces of at least kLeastPiece: its one thread would be most of a
+    // small run, and each piece's dictionary keeps the file as small. Not
+    // rows that repeat: they pack at once, and a piece's own block header
+    // would outweigh what it holds.
+    const uint64_t share = (layout.total() + static_cast<uint64_t>(wanted) - 1) / wanted;
+    pieceBytes = static_cast<size_t>(std::min<uint64_t>(pieceBytes, std::max(share, kLeastPiece)));
+  }
   if (w.period > 0) {
     // Of half the size: the pieces after the first two are mostly copies, and
     // the first two, deflated, are what the run waits for.
