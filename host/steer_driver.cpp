@@ -15,6 +15,9 @@ namespace {
 //--- the hook on the dialog's thread --------------------------------------------
 
 constexpr WPARAM kMarker = 0x5057;  // wParam of the WM_NULL that settle() posts
+// Between two looks for an effect of the input (a move, a release, a marker
+// handled): each look costs nothing, and each wait is part of a run's time.
+constexpr int kLookMs = 1;
 
 HHOOK hook;
 DWORD hookedThread;
@@ -75,10 +78,10 @@ LRESULT CALLBACK getMessageHook(int code, WPARAM removal, LPARAM lParam) {
 // Until the counter passes `above`; a window that the input closed counts as
 // done, since its thread may stop retrieving input once it is gone.
 bool waitFor(const std::atomic<long>& counter, long above, int timeoutMs, HWND window = nullptr) {
-  for (int waited = 0; counter.load() <= above; waited += 2) {
+  for (int waited = 0; counter.load() <= above; waited += kLookMs) {
     if (window && !IsWindow(window)) return true;
     if (waited >= timeoutMs) return false;
-    Sleep(2);
+    Sleep(kLookMs);
   }
   return true;
 }
@@ -141,9 +144,9 @@ void toForeground(HWND window) {
 bool pointerTo(POINT p) {
   movePointer(p);
   const long at = packPoint(p);
-  for (int waited = 0; lastMoveAt.load() != at; waited += 2) {
+  for (int waited = 0; lastMoveAt.load() != at; waited += kLookMs) {
     if (waited >= 5000) return false;
-    Sleep(2);
+    Sleep(kLookMs);
   }
   return true;
 }
@@ -311,10 +314,10 @@ void detachDriver() {
 bool settle(HWND window, int timeoutMs) {
   const long marker = ++markersPosted;
   if (!PostThreadMessageA(hookedThread, WM_NULL, kMarker, marker)) return !IsWindow(window);
-  for (int waited = 0; markersSeen.load() < marker; waited += 2) {
+  for (int waited = 0; markersSeen.load() < marker; waited += kLookMs) {
     if (!IsWindow(window)) return true;
     if (waited >= timeoutMs) return false;
-    Sleep(2);
+    Sleep(kLookMs);
   }
   return true;
 }
