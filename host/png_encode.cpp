@@ -458,13 +458,14 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
       break;
     }
     if (piece->copy && settings.piecesRepeated) ++*settings.piecesRepeated;
-    if (!piece->copy && w.period > 0 && w.repeats[k] == 1) {
+    const bool repeating = w.period > 0 && w.repeats[k] == 1;  // a copy's source, or a copy
+    if (!piece->copy && repeating) {
       std::swap(kept.out, piece->out);
       std::swap(kept.capacity, piece->capacity);
       kept.size = piece->size;
       kept.adler = piece->adler;
     }
-    const Piece& output = piece->copy || (w.period > 0 && w.repeats[k] == 1) ? kept : *piece;
+    const Piece& output = repeating ? kept : *piece;
     adler = adler32_combine(adler, output.adler, static_cast<z_off_t>(piece->to - piece->from));
     const bool first = k == 0, last = k + 1 == w.pieces;
     uint8_t trailer[4];

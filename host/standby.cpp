@@ -229,14 +229,8 @@ bool sameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMAT
          a.ftLastWriteTime.dwLowDateTime == b.ftLastWriteTime.dwLowDateTime;
 }
 
-// The run's --plugin, as the host loads it; empty without one.
-std::wstring pluginOfRun(const std::vector<std::string>& arguments) {
-  for (size_t k = 0; k + 1 < arguments.size(); ++k)
-    if (arguments[k] == "--plugin") return widen(windowsPathOf(arguments[k + 1]));
-  return std::wstring();
-}
-
-std::string linuxPluginOfRun(const std::vector<std::string>& arguments) {
+// The run's --plugin as it was given; empty without one.
+std::string pluginOfRun(const std::vector<std::string>& arguments) {
   for (size_t k = 0; k + 1 < arguments.size(); ++k)
     if (arguments[k] == "--plugin") return arguments[k + 1];
   return std::string();
@@ -262,8 +256,9 @@ PreloadedPlugin preloadPlugin(const std::string& path) {
 bool keepPreloadedFor(PreloadedPlugin& preloaded, const std::vector<std::string>& arguments) {
   if (!preloaded.module) return false;
   BY_HANDLE_FILE_INFORMATION now;
-  if (pluginOfRun(arguments) == preloaded.path && fileOf(preloaded.path, now) &&
-      sameFile(now, preloaded.file))
+  // As the host loads it: in Windows form.
+  if (widen(windowsPathOf(pluginOfRun(arguments))) == preloaded.path &&
+      fileOf(preloaded.path, now) && sameFile(now, preloaded.file))
     return true;
   FreeLibrary(preloaded.module);
   preloaded.module = nullptr;
@@ -300,7 +295,7 @@ int serveStandby(const std::string& folder, const std::string& key, const std::s
   // the successor would inherit; it loads this run's plug-in ahead.
   Successor next;
   std::thread successor;
-  if (describeSuccessor(folder, key, linuxPluginOfRun(request.arguments), next)) {
+  if (describeSuccessor(folder, key, pluginOfRun(request.arguments), next)) {
     try {
       successor = std::thread(startSuccessor, &next);
     } catch (const std::system_error&) {
