@@ -167,6 +167,45 @@ Bytes makePng(uint32_t width, uint32_t height, uint8_t depth, uint8_t type, cons
 
 //--- Encoder -------------------------------------------------------------------
 
+// The encoder's file of the pixels, appended to `file`.
+PngEncodeOutcome encodeInto(const PngPixels& source, const PngEncodeSettings& settings,
+                            Bytes& file) {
+  return encodePng(source, settings, [&](const uint8_t* b, size_t n) {
+    file.insert(file.end(), b, b + n);
+    return true;
+  });
+}
+
+// The rows that the file's compressed data holds, checked on the way: every
+// chunk's CRC, the zlib header and the combined Adler-32 (zlib), and filters
+// Up or None (the first row None). Empty when a check fails.
+Bytes rowsOfStream(const std::vector<Chunk>& chunks, size_t rowBytes, int32_t height) {
+  Bytes stream;
+  for (const Chunk& k : chunks) {
+    EXPECT_TRUE(k.crcRight) << k.type;
+    if (k.type == "IDAT") stream.insert(stream.end(), k.data.begin(), k.data.end());
+  }
+  Bytes lines((rowBytes + 1) * height + 1);
+  uLongf size = static_cast<uLongf>(lines.size());
+  const int status =
+      uncompress(lines.data(), &size, stream.data(), static_cast<uLong>(stream.size()));
+  EXPECT_EQ(status, Z_OK);
+  EXPECT_EQ(size, (rowBytes + 1) * height);
+  if (status != Z_OK || size != (rowBytes + 1) * height) return Bytes();
+  Bytes unfiltered;
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* line = &lines[y * (rowBytes + 1)];
+    if (!(line[0] == 0 || (line[0] == 2 && y > 0))) {
+      ADD_FAILURE() << "row " << y << " has filter " << int{line[0]};
+      return Bytes();
+    }
+    for (size_t i = 0; i < rowBytes; ++i)
+      unfiltered.push_back(static_cast<uint8_t>(
+          line[1 + i] + (line[0] == 2 ? unfiltered[(y - 1) * rowBytes + i] : 0)));
+  }
+  return unfiltered;
+}
+
 struct EncodeCase {
   const char* what;
   int32_t planes, width, height;
@@ -203,12 +242,7 @@ TEST(PngEncoder, OneStreamForEveryShape) {
     settings.threads = c.threads;
     settings.pixelsPerMetre = 3780;
     Bytes file;
-    ASSERT_EQ(encodePng(source, settings,
-                        [&](const uint8_t* b, size_t n) {
-                          file.insert(file.end(), b, b + n);
-                          return true;
-                        }),
-              PngEncodeOutcome::done);
+    ASSERT_EQ(encodeInto(source, settings, file), PngEncodeOutcome::done);
 
     // What the file should hold: grey, RGB, or RGBA (grey and alpha spread).
     const int32_t fileBytes = c.planes == 1 ? 1 : c.planes == 3 ? 3 : 4;
@@ -228,30 +262,7 @@ TEST(PngEncoder, OneStreamForEveryShape) {
     EXPECT_EQ(chunks[1].type, "pHYs");
     EXPECT_EQ(pngNumber(chunks[1].data.data()), 3780u);
     EXPECT_EQ(chunks.back().type, "IEND");
-    Bytes stream;
-    for (const Chunk& k : chunks) {
-      EXPECT_TRUE(k.crcRight) << k.type;
-      if (k.type == "IDAT") stream.insert(stream.end(), k.data.begin(), k.data.end());
-    }
-    // zlib checks the header and the combined Adler-32; the filters are Up
-    // (None on the first row).
-    Bytes lines((fileBytes * static_cast<size_t>(c.width) + 1) * c.height + 1);
-    uLongf size = static_cast<uLongf>(lines.size());
-    ASSERT_EQ(uncompress(lines.data(), &size, stream.data(), static_cast<uLong>(stream.size())),
-              Z_OK);
-    lines.resize(size);
-    // Each row through None or Up, the first through None.
-    const size_t rowBytes = fileBytes * static_cast<size_t>(c.width);
-    ASSERT_EQ(lines.size(), (rowBytes + 1) * c.height);
-    Bytes unfiltered;
-    for (int32_t y = 0; y < c.height; ++y) {
-      const uint8_t* line = &lines[y * (rowBytes + 1)];
-      ASSERT_TRUE(line[0] == 0 || (line[0] == 2 && y > 0)) << "row " << y;
-      for (size_t i = 0; i < rowBytes; ++i)
-        unfiltered.push_back(static_cast<uint8_t>(
-            line[1 + i] + (line[0] == 2 ? unfiltered[(y - 1) * rowBytes + i] : 0)));
-    }
-    EXPECT_EQ(unfiltered, rows);
+    EXPECT_EQ(rowsOfStream(chunks, fileBytes * static_cast<size_t>(c.width), c.height), rows);
 
     const std::string path = tempFile("encoded.png");
     writeFile(path, file);
@@ -329,12 +340,7 @@ TEST(PngEncoder, ReadsNoRowGivenBack) {
   PngEncodeSettings settings;
   settings.pieceBytes = 4000;  // 46 pieces; the 32 KiB before each is its dictionary
   settings.threads = 4;
-  const auto encode = [&](Bytes& file) {
-    return encodePng(source, settings, [&](const uint8_t* b, size_t n) {
-      file.insert(file.end(), b, b + n);
-      return true;
-    });
-  };
+  const auto encode = [&](Bytes& file) { return encodeInto(source, settings, file); };
   Bytes plain, givingBack;
   ASSERT_EQ(encode(plain), PngEncodeOutcome::done);
   std::vector<int32_t> given;
@@ -357,27 +363,36 @@ TEST(PngEncoder, ReadsNoRowGivenBack) {
 TEST(PngEncoder, RepeatedPiecesGiveTheirOwnBytes) {
   struct Case {
     const char* what;
-    int32_t planes, width, period, periodsPerPiece, pieces;
-    int32_t brokenRow;  // -1: none
+    int32_t planes, width, period;
+    int32_t unitRows, groupUnits, middleUnits, leftOver;  // the layout asked for
+    int32_t brokenRow;                                    // -1: none
     bool givingBack;
-    size_t copies;  // pieces written as the one before
+    size_t copies;  // pieces written as the output before
   };
-  // A piece copies the one before when both repeat: each of their rows, from
-  // the row above their dictionary on, equals the row a period before. So
-  // the first pieces and the last are deflated, and so are the pieces that
-  // read a broken row, and the piece after them.
+  // The first two pieces are of one unit, then come groups of groupUnits
+  // units, and the last piece holds a unit and what is left over. A piece
+  // copies the output before when both its rows and the piece before's
+  // repeat (each row, from the row above its dictionary on, equals the row a
+  // period before) and it holds a whole number of what that output stands
+  // for. So the first pieces and the last are deflated, and so are the
+  // pieces that read a broken row and the piece after them.
   const Case cases[] = {
-      {"RGB, a tile of 8 rows", 3, 700, 8, 2, 13, -1, false, 9},
-      {"RGB, rows given back as they go", 3, 700, 8, 2, 13, -1, true, 9},
-      {"grey, one row again and again", 1, 3000, 1, 40, 9, -1, true, 6},
-      {"RGBA, 64 rows", 4, 150, 64, 1, 12, -1, false, 8},
-      {"a pixel off in the middle of a piece", 3, 700, 8, 2, 13, 150, false, 6},
-      {"a pixel off in the row above piece 7's dictionary", 3, 700, 8, 2, 13, 95, false, 5},
+      // Pieces: 32 rows twice, 64 four times, 32, and 48; each piece reads 17
+      // rows before it.
+      {"RGB, a tile of 8 rows", 3, 700, 8, 32, 2, 9, 16, -1, false, 5},
+      {"RGB, rows given back as they go", 3, 700, 8, 32, 2, 9, 16, -1, true, 5},
+      {"a pixel off in the middle of a piece, a piece that is no whole number of the output", 3,
+       700, 8, 32, 2, 9, 16, 150, false, 2},
+      {"a pixel off in the rows before the fourth piece that its dictionary holds", 3, 700, 8, 32,
+       2, 9, 16, 115, false, 1},
+      {"grey, one row again and again", 1, 3000, 1, 16, 16, 20, 5, -1, true, 2},
+      {"RGBA, 64 rows", 4, 150, 64, 128, 2, 5, 0, -1, false, 3},
   };
+  std::string error;
+  ASSERT_TRUE(startImageIo(error)) << error;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const int32_t rowsPerPiece = c.period * c.periodsPerPiece;
-    const int32_t h = rowsPerPiece * c.pieces - rowsPerPiece / 2;  // the last piece half
+    const int32_t h = c.unitRows * (3 + c.middleUnits) + c.leftOver;
     const size_t row = static_cast<size_t>(c.width) * c.planes;
     const Bytes tile = samplePixels(row * c.period, 13);
     Bytes pixels(row * h);
@@ -386,32 +401,28 @@ TEST(PngEncoder, RepeatedPiecesGiveTheirOwnBytes) {
     const Bytes original = pixels;
     const PngPixels source = pngPixels(pixels, c.width, h, c.planes);
     PngEncodeSettings settings;
-    settings.pieceBytes = (row + 1) * rowsPerPiece;
+    // Units of at least the rows a piece reads before it, and groups of half.
+    settings.pieceBytes = (row + 1) * c.unitRows * c.groupUnits * 2;
     settings.threads = 4;
-    const auto encode = [&](Bytes& file) {
-      return encodePng(source, settings, [&](const uint8_t* b, size_t n) {
-        file.insert(file.end(), b, b + n);
-        return true;
-      });
-    };
-    Bytes plain, repeated, givenBack;
-    settings.repeatedPieces = false;
-    ASSERT_EQ(encode(plain), PngEncodeOutcome::done);
-    settings.repeatedPieces = true;
-    settings.pieceBytes *= 2;  // halved where rows repeat
-    size_t copies = 0;
-    settings.piecesRepeated = &copies;
-    ASSERT_EQ(encode(repeated), PngEncodeOutcome::done);
-    EXPECT_EQ(repeated, plain);
-    EXPECT_EQ(copies, c.copies);
-    if (c.givingBack) {
-      copies = 0;
-      settings.rowsDone = [&](int32_t rows) {
-        std::memset(pixels.data(), 0xa5, static_cast<size_t>(rows) * source.stride);
-      };
-      ASSERT_EQ(encode(givenBack), PngEncodeOutcome::done);
-      EXPECT_EQ(givenBack, plain);
-      EXPECT_EQ(copies, c.copies) << "a piece looked at rows given back";
+    for (bool givingBack : {false, true}) {
+      if (givingBack && !c.givingBack) continue;
+      if (givingBack)
+        settings.rowsDone = [&](int32_t rows) {
+          std::memset(pixels.data(), 0xa5, static_cast<size_t>(rows) * source.stride);
+        };
+      size_t copies = 0;
+      settings.piecesRepeated = &copies;
+      Bytes file;
+      ASSERT_EQ(encodeInto(source, settings, file), PngEncodeOutcome::done);
+      EXPECT_EQ(copies, c.copies) << (givingBack ? "a piece looked at rows given back" : "");
+      EXPECT_EQ(rowsOfStream(chunksOf(file), row, h), original);
+      // And so GDI+ reads it.
+      const std::string path = tempFile("repeated.png");
+      writeFile(path, file);
+      Image read;
+      ASSERT_TRUE(loadWith(true, path, c.planes, read, error)) << error;
+      EXPECT_EQ(packed(read), original);
+      DeleteFileW(widen(path).c_str());
       pixels = original;
     }
   }

@@ -33,8 +33,12 @@ constexpr uint64_t kLeastPiece = 32768;
 constexpr int kMaxThreads = 16;
 // A fill repeats its tile: rows that repeat at a period of up to this many
 // make pieces of whole periods, and a piece whose bytes and dictionary are
-// those of the piece before gets that piece's output again.
+// those of the piece before gets that piece's output again, as often as it
+// holds the bytes that output stands for. The first two pieces, which are
+// deflated, are of a 32nd of the piece size (the run waits for them), and
+// the others of half.
 constexpr int32_t kMaxPeriod = 64;
+constexpr size_t kUnitShare = 32;
 
 struct Layout {
   const PngPixels& pixels;
@@ -124,6 +128,7 @@ struct Piece {
   bool ready = false;
   bool failed = false;
   bool copy = false;  // the output of the piece before, again
+  uint64_t bytes() const { return to - from; }
 };
 
 // One deflate state of a worker, at the level asked last: a state per level
@@ -234,17 +239,43 @@ struct Work {
   bool loose = false;  // a piece that packs loosely: its output outweighs a thread
   const Layout* layout = nullptr;
   int level = kLevel;
-  // With a period: pieces of periodRows rows, and for each piece whether its
-  // rows, from those its dictionary starts in and the row above, repeat at
-  // the period (1), do not (0), or are not looked at yet (-1).
-  int32_t period = 0, periodRows = 0, dictionaryRows = 0;
+  // With a period: two pieces of unitRows rows, then pieces of groupUnits
+  // units, and a last piece of one unit and what is left over (the one that
+  // ends the stream is deflated, so it is kept short). For each piece,
+  // whether its rows, from those its dictionary starts in and the row above,
+  // repeat at the period (1), do not (0), or are not looked at yet (-1); and
+  // the bytes that its output stands for, once it is known whether it
+  // copies (0 before).
+  int32_t period = 0, unitRows = 0, groupUnits = 1, lastRow = 0, dictionaryRows = 0;
   std::vector<signed char> repeats;
+  std::vector<uint64_t> source;
 
   Piece& slot(size_t k) { return slots[k % slots.size()]; }
-  // The first row that piece k reads, as the row above its dictionary's first.
-  int64_t firstRowRead(size_t k) const {
-    return static_cast<int64_t>(k) * periodRows - dictionaryRows - 1;
+  // Where piece k starts, in rows.
+  int64_t rowOf(size_t k) const {
+    if (k >= pieces) return layout->pixels.height;
+    if (k + 1 == pieces) return lastRow;
+    if (k < 2) return static_cast<int64_t>(k) * unitRows;
+    return std::min<int64_t>(lastRow,
+                             (2 + static_cast<int64_t>(k - 2) * groupUnits) * int64_t{unitRows});
   }
+  // Lays out the pieces of a period (unitRows and groupUnits set).
+  void layPeriodPieces() {
+    const int32_t h = layout->pixels.height;
+    if (h <= unitRows) {
+      pieces = 1;
+      lastRow = 0;
+    } else if (h < 3 * unitRows) {
+      pieces = 2;
+      lastRow = unitRows;
+    } else {
+      const int64_t middle = (h - 2 * int64_t{unitRows}) / unitRows - 1;  // units
+      pieces = static_cast<size_t>(3 + (middle + groupUnits - 1) / groupUnits);
+      lastRow = static_cast<int32_t>((2 + middle) * unitRows);
+    }
+  }
+  // The first row that piece k reads, as the row above its dictionary's first.
+  int64_t firstRowRead(size_t k) const { return rowOf(k) - dictionaryRows - 1; }
   // Whether piece k's rows repeat at the period: each equals the one a
   // period before. Never the first piece (row 0 is filtered alone) or the
   // last (it ends the stream).
@@ -252,7 +283,7 @@ struct Work {
     if (period == 0 || k == 0 || k + 1 >= pieces) return false;
     const int64_t from = firstRowRead(k) - period;
     if (from < 0) return false;
-    const int64_t to = static_cast<int64_t>(k + 1) * periodRows;
+    const int64_t to = rowOf(k + 1);
     const PngPixels& p = layout->pixels;
     const size_t bytes = static_cast<size_t>(p.width) * p.planes;
     for (int64_t y = from + period; y < to; ++y)
@@ -262,6 +293,11 @@ struct Work {
     return true;
   }
   void pieceBounds(size_t k, Piece& p, size_t pieceBytes) const {
+    if (period > 0) {
+      p.from = layout->lineBytes() * static_cast<uint64_t>(rowOf(k));
+      p.to = layout->lineBytes() * static_cast<uint64_t>(rowOf(k + 1));
+      return;
+    }
     p.from = static_cast<uint64_t>(k) * pieceBytes;
     p.to = std::min<uint64_t>(layout->total(), p.from + pieceBytes);
   }
@@ -288,23 +324,23 @@ void worker(Work& w, size_t pieceBytes) {
     w.pieceBounds(k, piece, pieceBytes);
     piece.copy = false;
     if (w.period > 0) {
-      // Both this piece's rows and the piece before's repeat: this piece's
-      // bytes and dictionary are that piece's, and so is its output.
+      // Both this piece's rows and the piece before's repeat: each stretch of
+      // this piece as long as what the piece before's output stands for has
+      // the bytes and dictionary of that, and so the same output.
       const bool repeats = w.pieceRepeats(k);
       std::unique_lock<std::mutex> hold(w.lock);
       w.repeats[k] = repeats ? 1 : 0;
-      w.changed.notify_all();
       if (repeats) {
-        w.changed.wait(hold, [&] { return w.stop || w.repeats[k - 1] >= 0; });
+        w.changed.wait(hold, [&] { return w.stop || w.source[k - 1] > 0; });
         if (w.stop) break;
-        if (w.repeats[k - 1] == 1) {
-          piece.copy = true;
-          piece.failed = false;
-          piece.ready = true;
-          hold.unlock();
-          w.changed.notify_all();
-          continue;
-        }
+        piece.copy = w.repeats[k - 1] == 1 && piece.bytes() % w.source[k - 1] == 0;
+      }
+      w.source[k] = piece.copy ? w.source[k - 1] : piece.bytes();
+      w.changed.notify_all();
+      if (piece.copy) {
+        piece.failed = false;
+        piece.ready = true;
+        continue;
       }
     }
     const bool last = k + 1 == w.pieces;
@@ -387,20 +423,24 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
     const uint64_t share = (layout.total() + static_cast<uint64_t>(wanted) - 1) / wanted;
     pieceBytes = static_cast<size_t>(std::min<uint64_t>(pieceBytes, std::max(share, kLeastPiece)));
   }
+  w.pieces = static_cast<size_t>((layout.total() + pieceBytes - 1) / pieceBytes);
   if (w.period > 0) {
-    // Of half the size: the pieces after the first two are mostly copies, and
-    // the first two, deflated, are what the run waits for.
-    const uint64_t periodBytes = layout.lineBytes() * static_cast<uint64_t>(w.period);
+    // A unit holds the rows that a piece's check reads before it (its
+    // dictionary's, the row above and a period), so that the second piece
+    // can repeat.
+    const uint64_t line = layout.lineBytes(), period = static_cast<uint64_t>(w.period);
+    const uint64_t periodBytes = line * period;
+    w.dictionaryRows = static_cast<int32_t>((kWindow + line - 1) / line);
+    const uint64_t least = (static_cast<uint64_t>(w.dictionaryRows) + 2 * period) / period;
     const uint64_t periods =
-        std::max<uint64_t>(1, (pieceBytes / 2 + periodBytes / 2) / periodBytes);
-    w.periodRows = static_cast<int32_t>(
-        std::min<uint64_t>(periods * static_cast<uint64_t>(w.period), pixels.height));
-    pieceBytes = static_cast<size_t>(layout.lineBytes() * static_cast<uint64_t>(w.periodRows));
-    w.dictionaryRows =
-        static_cast<int32_t>((kWindow + layout.lineBytes() - 1) / layout.lineBytes());
+        std::max(least, (pieceBytes / kUnitShare + periodBytes / 2) / periodBytes);
+    w.unitRows = static_cast<int32_t>(std::min<uint64_t>(periods * period, pixels.height));
+    const uint64_t unitBytes = line * static_cast<uint64_t>(w.unitRows);
+    w.groupUnits = static_cast<int32_t>(
+        std::min<uint64_t>(pixels.height, std::max<uint64_t>(1, (pieceBytes / 2) / unitBytes)));
+    w.layPeriodPieces();
   }
   w.level = layout.total() <= kSmallImage ? kSmallLevel : kLevel;
-  w.pieces = static_cast<size_t>((layout.total() + pieceBytes - 1) / pieceBytes);
   const size_t threads = std::min<size_t>(static_cast<size_t>(wanted), w.pieces);
   std::vector<KeptJob*> team;
   // The team has room for every thread: a worker, once started, is joined.
@@ -415,7 +455,10 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
   try {
     w.slots.resize(threads + 2);
     team.reserve(threads);
-    if (w.period > 0) w.repeats.assign(w.pieces, -1);
+    if (w.period > 0) {
+      w.repeats.assign(w.pieces, -1);
+      w.source.assign(w.pieces, 0);
+    }
     // Each thread costs memory of its own (about 1 MiB under Wine): with rows
     // to give back, a third of them start, and one more for each MiB given
     // back while the writer waits for them, so that the threads' memory
@@ -432,8 +475,10 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
   uLong adler = adler32(0, nullptr, 0);
   const uint64_t line = layout.lineBytes();
   // The output of the last piece written whose rows repeat, for the pieces
-  // that copy it.
+  // that copy it, and that output as often as the last copy held it.
   Piece kept;
+  std::vector<uint8_t> copies;
+  size_t copiesOf = 0;
   for (size_t k = 0; k < w.pieces && outcome == PngEncodeOutcome::done && !team.empty(); ++k) {
     Piece* piece;
     bool waited;  // for this piece: the threads there are do not keep up
@@ -459,28 +504,51 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
     }
     if (piece->copy && settings.piecesRepeated) ++*settings.piecesRepeated;
     const bool repeating = w.period > 0 && w.repeats[k] == 1;  // a copy's source, or a copy
+    const uint8_t* out = piece->out.get();
+    size_t size = piece->size;
     if (!piece->copy && repeating) {
       std::swap(kept.out, piece->out);
       std::swap(kept.capacity, piece->capacity);
       kept.size = piece->size;
       kept.adler = piece->adler;
+      kept.from = piece->from;
+      kept.to = piece->to;
+      copiesOf = 0;
     }
-    const Piece& output = repeating ? kept : *piece;
-    adler = adler32_combine(adler, output.adler, static_cast<z_off_t>(piece->to - piece->from));
+    if (piece->copy) {
+      const size_t times = static_cast<size_t>(piece->bytes() / kept.bytes());
+      try {
+        if (copiesOf != times) {
+          copies.clear();
+          for (size_t t = 0; t < times; ++t)
+            copies.insert(copies.end(), kept.out.get(), kept.out.get() + kept.size);
+          copiesOf = times;
+        }
+      } catch (const std::bad_alloc&) {
+        outcome = PngEncodeOutcome::outOfMemory;
+        break;
+      }
+      for (size_t t = 0; t < times; ++t)
+        adler = adler32_combine(adler, kept.adler, static_cast<z_off_t>(kept.bytes()));
+      out = copies.data();
+      size = copies.size();
+    } else {
+      if (repeating) out = kept.out.get();
+      adler = adler32_combine(adler, piece->adler, static_cast<z_off_t>(piece->bytes()));
+    }
     const bool first = k == 0, last = k + 1 == w.pieces;
     uint8_t trailer[4];
     putPngNumber(trailer, static_cast<uint32_t>(adler));
-    const uint32_t length = static_cast<uint32_t>(output.size + (first ? 2 : 0) + (last ? 4 : 0));
+    const uint32_t length = static_cast<uint32_t>(size + (first ? 2 : 0) + (last ? 4 : 0));
     uint8_t head[8], tail[4];
     putChunkHead(head, length, "IDAT");
     uLong crc = crc32(0, head + 4, 4);
     if (first) crc = crc32(crc, zlibHead, 2);
-    crc = crc32(crc, output.out.get(), static_cast<uInt>(output.size));
+    crc = crc32(crc, out, static_cast<uInt>(size));
     if (last) crc = crc32(crc, trailer, 4);
     putPngNumber(tail, static_cast<uint32_t>(crc));
-    const bool ok = write(head, 8) && (!first || write(zlibHead, 2)) &&
-                    write(output.out.get(), output.size) && (!last || write(trailer, 4)) &&
-                    write(tail, 4);
+    const bool ok = write(head, 8) && (!first || write(zlibHead, 2)) && write(out, size) &&
+                    (!last || write(trailer, 4)) && write(tail, 4);
     const int64_t rows = static_cast<int64_t>(piece->to / line);  // rows whole in the file
     {  // the slot is a worker's again from here on
       std::lock_guard<std::mutex> hold(w.lock);

@@ -23,9 +23,10 @@ struct PngEncodeSettings {
   size_t pieceBytes = size_t{4} << 20;  // filtered bytes a piece holds (it may split rows)
   int threads = 0;                      // 0: one per processor
   uint32_t pixelsPerMetre = 0;          // the resolution chunk's; 0: none
-  // Rows that repeat (a fill's tile) are cut into pieces of whole periods,
-  // about half of pieceBytes, and a piece that repeats the one before is
-  // written with its output, the same bytes its own deflating would give.
+  // Rows that repeat (a fill's tile) are cut into pieces of whole periods:
+  // two of about a 32nd of pieceBytes, then pieces of about half. A piece
+  // that repeats the one before is written with that one's output, once for
+  // each stretch of the bytes that output stands for.
   bool repeatedPieces = true;
   size_t* piecesRepeated = nullptr;  // when set, counts the pieces so written
   // After each piece written: rows done of all. False stops the encoding.
