@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <system_error>
+#include <thread>
 
 #include "collections/collection_commands.h"
 #include "collections/collection_file.h"
@@ -104,7 +106,7 @@ HCURSOR loadCursor(int id) {
       LoadImageA(runHost.module, MAKEINTRESOURCEA(id), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
 }
 
-void loadDialogImages(HWND, InstanceBlock* b) {
+void loadDialogImages(InstanceBlock* b) {
   releaseDialogImages(b);
   b->toggleExpandedImage = loadImage(IDB_TOGGLE_EXPANDED);
   b->toggleCollapsedImage = loadImage(IDB_TOGGLE_COLLAPSED);
@@ -121,6 +123,23 @@ void loadDialogImages(HWND, InstanceBlock* b) {
   b->pencilCursor = loadCursor(IDR_CURSOR_PENCIL);
   b->dropperCursor = loadCursor(IDR_CURSOR_DROPPER);
   b->eraserCursor = loadCursor(IDR_CURSOR_ERASER);
+}
+
+// The images and cursors are loaded on a thread of their own while Windows
+// makes the dialog's windows; nothing of the dialog uses them before
+// WM_INITDIALOG, which takes them over.
+std::thread imageLoader;
+
+void startLoadingImages(InstanceBlock* instance) {
+  try {
+    imageLoader = std::thread([instance] { loadDialogImages(instance); });
+  } catch (const std::system_error&) {
+    loadDialogImages(instance);  // no thread to be had
+  }
+}
+
+void awaitImages() {
+  if (imageLoader.joinable()) imageLoader.join();
 }
 
 //--- layout ---------------------------------------------------------------------
@@ -201,7 +220,7 @@ BOOL onInitDialog(HWND window, InstanceBlock* instance) {
   Win32Port port(window);
   fillColorTableCombo(port);
   state.expanded = 1;
-  loadDialogImages(window, instance);
+  awaitImages();
   collectionsFolderPath(state.collectionsFolder, sizeof state.collectionsFolder);
   state.prefetch = &openingPrefetch;
   makeFolder(state.collectionsFolder);  // it may exist already
@@ -437,7 +456,9 @@ void runMainDialog(InstanceBlock* instance, const DialogHost& host) {
     RegisterClassA(&buttonClass);
   }
   startOpeningPrefetch(host);
+  startLoadingImages(instance);
   DialogBoxParamA(host.module, "DITHERPARAM", host.owner, MainDialogFilterProc,
                   reinterpret_cast<LPARAM>(instance));
   dropCollectionPrefetch(openingPrefetch);  // when the opening never read it
+  awaitImages();                            // when the dialog never opened
 }
