@@ -346,6 +346,18 @@ touch "$host_exe"
 sb_launch run "$root/docs/photo.png" "$work/sb-rebuilt.png" --color 200,120,40 --accept
 check "after a rebuild of the host the run fills anyway" \
   same_pixels "$work/sb-plain.png" "$work/sb-rebuilt.png"
+# The standby's client checks the install and the build for the launcher.
+printf 'not the plug-in' >"$plug/Patchwerk.qpf"
+sb_launch run "$root/docs/photo.png" "$work/sb-reinstalled.png" --color 200,120,40 --accept
+check "a Patchwerk.qpf that is not the built one is installed again, and the run fills" \
+  bash -c '[ $0 = 0 ] && cmp -s "$1" "$2"' $? "$root/build/windows/Patchwerk.qpf" "$plug/Patchwerk.qpf"
+built_stamp=$root/build/windows/launcher-built-patchwerk-host+Patchwerk
+touch -d @1 "$built_stamp"
+sb_launch run "$root/docs/photo.png" "$work/sb-built.png" --color 200,120,40 --accept
+check "a build older than its sources is built again before the run (status $?)" \
+  bash -c '[ "$0" -nt "$1" ] && grep -q "the sources changed: building" "$2"' "$built_stamp" \
+  "$root/host/main.cpp" "$work/err"
+check "and that run fills" same_pixels "$work/sb-plain.png" "$work/sb-built.png"
 # TERM while the standby fills a large image: it ends, and OUT is not written.
 # The standby that the run before started must hold its FIFO first.
 standby_waiting() {
@@ -357,25 +369,34 @@ standby_waiting() {
   done
   return 1
 }
-for ((waited = 0; waited < 300; waited++)); do
-  standby_waiting && break
-  sleep 0.1
+# A run that ends before the TERM comes is tried again, until one lands.
+cut=0
+for ((try = 0; try < 5 && cut == 0; try++)); do
+  for ((waited = 0; waited < 300; waited++)); do
+    standby_waiting && break
+    sleep 0.1
+  done
+  check "a standby waits in the slot" standby_waiting
+  rm -f "$work/sb-trace" "$work/sb-big.png"
+  sb_launch run "$work/big.png" "$work/sb-big.png" --color 200,120,40 --accept --trace "$work/sb-trace" &
+  run=$!
+  until [ -s "$work/sb-trace" ] || ! kill -0 $run 2>/dev/null; do sleep 0.05; done
+  read -r victim kind <<<"$(serving "$work/sb-trace")"
+  check "the large run is the standby's" [ "${kind:-}" = standby ]
+  pkill -TERM -f "timeout -k 5 120 $root/patchwerk --plugin-dir $plug run $work/big.png" 2>/dev/null
+  wait $run
+  status=$?
+  for ((waited = 0; waited < 300; waited++)); do
+    [ -n "${victim:-}" ] && kill -0 "$victim" 2>/dev/null || break
+    sleep 0.1
+  done
+  check "TERM ends the standby that served the run" bash -c '! kill -0 "$0" 2>/dev/null' "${victim:-0}"
+  if [ $status != 0 ]; then
+    cut=1
+    check "and the stopped run (status $status) wrote no OUT" [ ! -f "$work/sb-big.png" ]
+  fi
 done
-check "a standby waits in the slot" standby_waiting
-rm -f "$work/sb-trace"
-sb_launch run "$work/big.png" "$work/sb-big.png" --color 200,120,40 --accept --trace "$work/sb-trace" &
-run=$!
-until [ -s "$work/sb-trace" ] || ! kill -0 $run 2>/dev/null; do sleep 0.05; done
-read -r victim kind <<<"$(serving "$work/sb-trace")"
-check "the large run is the standby's" [ "${kind:-}" = standby ]
-pkill -TERM -f "timeout -k 5 120 $root/patchwerk --plugin-dir $plug run $work/big.png" 2>/dev/null
-wait $run
-for ((waited = 0; waited < 300; waited++)); do
-  [ -n "${victim:-}" ] && kill -0 "$victim" 2>/dev/null || break
-  sleep 0.1
-done
-check "TERM ends the standby that served the run" bash -c '! kill -0 "$0" 2>/dev/null' "${victim:-0}"
-check "and the stopped run wrote no OUT" [ ! -f "$work/sb-big.png" ]
+check "a TERM landed inside a run through the standby" [ $cut = 1 ]
 sb_launch run "$root/docs/photo.png" "$work/sb-after.png" --color 200,120,40 --accept
 check "the run after it fills" same_pixels "$work/sb-plain.png" "$work/sb-after.png"
 (

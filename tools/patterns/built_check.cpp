@@ -54,7 +54,10 @@ bool anyNewer(const std::string& path, const struct timespec& stamp) {
 bool builtBeforeItsSources() {
   const char* stampPath = std::getenv("PATCHWERK_BUILT_STAMP");
   const char* sources = std::getenv("PATCHWERK_SOURCES");
-  if (!stampPath || !*stampPath || !sources) return false;
+  return stampPath && *stampPath && sources && newerThanStamp(stampPath, sources);
+}
+
+bool newerThanStamp(const char* stampPath, const char* sources) {
   struct stat stamp;
   if (stat(stampPath, &stamp) != 0) return true;
   const std::string list = sources;

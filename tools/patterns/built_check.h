@@ -13,6 +13,12 @@ constexpr int kExitStale = 75;
 
 bool builtBeforeItsSources();
 
+// The walk itself: whether an entry of `sources` (folders and files separated
+// by ':', symbolic links not followed) is newer than the file stampPath, or
+// there is no such file. The standby's client (tools/standby) checks the
+// host's build with it.
+bool newerThanStamp(const char* stampPath, const char* sources);
+
 // The launcher starts the tool in the place of its own process. A stale tool
 // therefore hands the same arguments back to the launcher that
 // PATCHWERK_REBUILD names, with PATCHWERK_TOOL_STALE set, which builds it and

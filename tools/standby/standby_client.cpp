@@ -1,7 +1,20 @@
-// patchwerk-standby FOLDER KEY -- ARGUMENT...: hands the host's command line
-// to the standby host waiting in FOLDER (host/standby.h has the protocol)
-// and waits until it has run it. The launcher holds the slot meanwhile, so
-// this is the only client of FOLDER.
+// patchwerk-standby [CHECK...] FOLDER KEY -- ARGUMENT...: hands the host's
+// command line to the standby host waiting in FOLDER (host/standby.h has the
+// protocol) and waits until it has run it. The launcher holds the slot
+// meanwhile, so this is the only client of FOLDER.
+//
+// The checks come first, each the work of a process that the launcher
+// would otherwise start for the run:
+//   --built STAMP SOURCES  ends with 77 when an entry of SOURCES (folders and
+//                          files separated by ':') is newer than STAMP, the
+//                          build's start, or STAMP is missing;
+//   --same BUILT INSTALLED ends with 78 when the two files' bytes differ (or
+//                          one of them is missing, BUILT with 77);
+//   --key-of EXE           the key is EXE's device, inode, size and write
+//                          time, as `stat -L -c %d:%i:%s:%.9Y` gives them (77
+//                          when EXE is missing); KEY is then left out.
+// 77 and 78 mean that nothing ran: the launcher builds or installs and asks
+// again.
 //
 // Exit status: the host's; 75 when no standby took the request, so that
 // nothing ran and the launcher starts the host itself; 76 when a standby of
@@ -24,6 +37,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/patterns/built_check.h"
+
 extern char** environ;
 
 namespace {
@@ -31,6 +46,8 @@ namespace {
 const int kEndedEarly = 74;
 const int kNotTaken = 75;
 const int kStale = 76;
+const int kSourcesNewer = 77;
+const int kNotInstalled = 78;
 // A standby that holds the FIFO but does not take the request in this time
 // is stuck starting: the request is taken back and the host started anew.
 const int kTakeTimeoutMs = 30000;
@@ -110,16 +127,72 @@ void sendStop(const std::string& stop) {
   close(fd);
 }
 
+// Whether the two files hold the same bytes; 0 when they do, or the status
+// for the one that is missing or differs.
+int sameBytes(const char* built, const char* installed) {
+  const int a = open(built, O_RDONLY | O_CLOEXEC);
+  if (a < 0) return kSourcesNewer;
+  const int b = open(installed, O_RDONLY | O_CLOEXEC);
+  struct stat sa, sb;
+  bool same = b >= 0 && fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && S_ISREG(sb.st_mode) &&
+              sa.st_size == sb.st_size;
+  static char left[65536], right[65536];
+  while (same) {
+    const ssize_t n = read(a, left, sizeof left);
+    if (n <= 0) {
+      same = n == 0 && read(b, right, 1) == 0;
+      break;
+    }
+    ssize_t m = 0;
+    for (ssize_t got; m < n && (got = read(b, right + m, n - m)) > 0;) m += got;
+    same = m == n && memcmp(left, right, n) == 0;
+  }
+  close(a);
+  if (b >= 0) close(b);
+  return same ? 0 : kNotInstalled;
+}
+
+bool keyOf(const char* path, std::string& key) {
+  struct stat s;
+  if (stat(path, &s) != 0) return false;
+  char text[128];
+  snprintf(text, sizeof text, "%llu:%llu:%lld:%lld.%09ld",
+           static_cast<unsigned long long>(s.st_dev), static_cast<unsigned long long>(s.st_ino),
+           static_cast<long long>(s.st_size), static_cast<long long>(s.st_mtim.tv_sec),
+           static_cast<long>(s.st_mtim.tv_nsec));
+  key = text;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4 || strcmp(argv[3], "--") != 0) {
-    fprintf(stderr, "usage: patchwerk-standby FOLDER KEY -- ARGUMENT...\n");
+  int at = 1;
+  std::string key;
+  bool keyGiven = false;
+  for (; at < argc && strncmp(argv[at], "--", 2) == 0 && argv[at][2]; ++at) {
+    if (strcmp(argv[at], "--built") == 0 && at + 2 < argc) {
+      if (newerThanStamp(argv[at + 1], argv[at + 2])) return kSourcesNewer;
+      at += 2;
+    } else if (strcmp(argv[at], "--same") == 0 && at + 2 < argc) {
+      if (const int status = sameBytes(argv[at + 1], argv[at + 2])) return status;
+      at += 2;
+    } else if (strcmp(argv[at], "--key-of") == 0 && at + 1 < argc) {
+      if (!keyOf(argv[++at], key)) return kSourcesNewer;
+      keyGiven = true;
+    } else {
+      break;
+    }
+  }
+  const int folderAt = at, dashesAt = at + (keyGiven ? 1 : 2);
+  if (dashesAt >= argc || strcmp(argv[dashesAt], "--") != 0) {
+    fprintf(stderr, "usage: patchwerk-standby [CHECK...] FOLDER KEY -- ARGUMENT...\n");
     return 2;
   }
+  if (!keyGiven) key = argv[folderAt + 1];
   char absolute[PATH_MAX];
-  if (!realpath(argv[1], absolute)) return kNotTaken;
-  const std::string folder = absolute, key = argv[2];
+  if (!realpath(argv[folderAt], absolute)) return kNotTaken;
+  const std::string folder = absolute;
   const std::string fifo = folder + "/req";
   const int request = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
   if (request < 0) return kNotTaken;  // no standby holds it (ENXIO), or none was made
@@ -160,7 +233,7 @@ int main(int argc, char** argv) {
     if (strncmp(*e, "PATCHWERK_", 10) == 0 && strchr(*e, '=')) environment.push_back(*e);
   fields.push_back(std::to_string(environment.size()));
   fields.insert(fields.end(), environment.begin(), environment.end());
-  for (int i = 4; i < argc; ++i) fields.push_back(argv[i]);
+  for (int i = dashesAt + 1; i < argc; ++i) fields.push_back(argv[i]);
   std::string bytes;
   for (const std::string& f : fields) {
     if (f.find('\0') != std::string::npos) return kNotTaken;
@@ -233,7 +306,7 @@ int main(int argc, char** argv) {
   if (run.outIsFile) copyOut(run.out, 1);
   if (run.errIsFile) copyOut(run.err, 2);
   if (stopped) return 130;
-  const size_t at = said.find("completed ");
-  if (at == std::string::npos) return kEndedEarly;
-  return atoi(said.c_str() + at + 10);
+  const size_t completed = said.find("completed ");
+  if (completed == std::string::npos) return kEndedEarly;
+  return atoi(said.c_str() + completed + 10);
 }
