@@ -103,14 +103,19 @@ ResultCode readPreferences(const char* folder, uint8_t* lastCollection, FillAnch
   return RESULT_OK;
 }
 
-ResultCode writePreferenceLine(FileHandle* file, const char* key, const uint8_t* value) {
-  // The name goes in literally; it is never a format.
-  ResultCode result = writeBytes(file, static_cast<int32_t>(std::strlen(key)), key);
-  if (result == 0) result = writeBytes(file, 1, " ");
-  if (result == 0) result = writeBytes(file, value[0], value + 1);
-  if (result == 0) result = writeBytes(file, 1, "\n");
-  return result;
+namespace {
+// "Key: value" and its newline at text[n], the value a PString; the name goes
+// in literally, it is never a format.
+void addPreferenceLine(char* text, int32_t& n, const char* key, const uint8_t* value) {
+  const size_t keyLength = std::strlen(key);
+  std::memcpy(text + n, key, keyLength);
+  n += static_cast<int32_t>(keyLength);
+  text[n++] = ' ';
+  std::memcpy(text + n, value + 1, value[0]);
+  n += value[0];
+  text[n++] = '\n';
 }
+}  // namespace
 
 ResultCode writePreferences(const char* folder, const uint8_t* lastCollection, FillAnchor anchor) {
   // Written beside the old file, which is replaced only by a complete one.
@@ -121,20 +126,28 @@ ResultCode writePreferences(const char* folder, const uint8_t* lastCollection, F
   if (!preferencesPath(folder, path)) return RESULT_FILE_ERROR;
   const char* where = folder ? folder : ".";
   const char* name = loadText2(STR_PREFERENCES_FILE);
+  static const uint8_t kNone[1] = {0};
+  char text[64 + 256];
+  int32_t n = 0;
+  addPreferenceLine(text, n, kLastCollectionKey, lastCollection ? lastCollection : kNone);
+  if (anchor == FillAnchor::image) {
+    static const uint8_t kImage[6] = {5, 'i', 'm', 'a', 'g', 'e'};
+    addPreferenceLine(text, n, kFillAnchorKey, kImage);
+  }
   FolderLock* lock = lockFolder(where, name, kPreferencesLockWait);
   if (!lock) return RESULT_FILE_ERROR;
+  // A file that says all this already stays as it is: closing the dialog
+  // without a change writes nothing.
+  if (fileHoldsText(path, text, n)) {
+    unlockFolder(lock);
+    return RESULT_OK;
+  }
   FileHandle* file = createTemporaryFile(where, name, true, temporary, sizeof temporary);
   if (!file) {
     unlockFolder(lock);
     return RESULT_FILE_ERROR;
   }
-  static const uint8_t kNone[1] = {0};
-  ResultCode result =
-      writePreferenceLine(file, kLastCollectionKey, lastCollection ? lastCollection : kNone);
-  if (result == 0 && anchor == FillAnchor::image) {
-    static const uint8_t kImage[6] = {5, 'i', 'm', 'a', 'g', 'e'};
-    result = writePreferenceLine(file, kFillAnchorKey, kImage);
-  }
+  ResultCode result = writeBytes(file, n, text);
   if (closeFile(file) != 0) result = RESULT_FILE_ERROR;
   if (result == 0 && !replaceFile(temporary, path)) result = RESULT_FILE_ERROR;
   if (result != 0) removeFile(temporary);

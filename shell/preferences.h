@@ -10,8 +10,6 @@
 #include "shell/fill.h"
 #include "support/results.h"
 
-struct FileHandle;
-
 // folder: the plug-in folder. lastCollection: a PString of 256 bytes.
 // anchor, when given, is set from the file too; both stay as they were when
 // the file cannot be read.
@@ -19,7 +17,6 @@ ResultCode readPreferences(const char* folder, uint8_t* lastCollection,
                            FillAnchor* anchor = nullptr);
 ResultCode writePreferences(const char* folder, const uint8_t* lastCollection,
                             FillAnchor anchor = FillAnchor::area);
-ResultCode writePreferenceLine(FileHandle* file, const char* key, const uint8_t* value);
 // The line parser that readPreferences applies to the whole text, also fuzzed.
 void parsePreferences(const char* text, int32_t length, uint8_t* lastCollection,
                       FillAnchor* anchor = nullptr);

@@ -96,6 +96,40 @@ TEST(Preferences, NamesAreWrittenLiterallyAndReadBack) {
   }
 }
 
+// Closing the dialog without a change writes nothing: a file that holds
+// exactly what a write would give stays the same file. Anything else in it,
+// another line or other line ends, is replaced by the written lines.
+TEST(Preferences, AWriteOfWhatTheFileHoldsLeavesIt) {
+  TempFolder folder;
+  const std::string path = folder.file("Patchwerk-Voreinstellungen");
+  uint8_t name[256];
+  setPString(name, "Apfel");
+  ASSERT_EQ(writePreferences(folder.path.c_str(), name), 0);
+  const FileStamp written = stampOfPath(path.c_str());
+  ASSERT_EQ(writePreferences(folder.path.c_str(), name), 0);
+  EXPECT_TRUE(sameStamp(stampOfPath(path.c_str()), written)) << "the same lines were written again";
+
+  struct Case {
+    const char* before;
+    FillAnchor anchor;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"LastCollection: Apfel\n", FillAnchor::image, "LastCollection: Apfel\nFillAnchor: image\n"},
+      {"LastCollection: Apfel\nOther: x\n", FillAnchor::area, "LastCollection: Apfel\n"},
+      {"LastCollection: Apfel\r\n", FillAnchor::area, "LastCollection: Apfel\n"},
+      {"LastCollection: Apfe\n", FillAnchor::area, "LastCollection: Apfel\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    ASSERT_TRUE(writeWholeFile(path, c.before));
+    ASSERT_EQ(writePreferences(folder.path.c_str(), name, c.anchor), 0);
+    std::string bytes;
+    ASSERT_TRUE(readWholeFile(path, bytes));
+    EXPECT_EQ(bytes, c.after);
+  }
+}
+
 TEST(Preferences, LongLineIsReadWhole) {
   TempFolder folder;
   const std::string name(250, 'N');

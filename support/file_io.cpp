@@ -24,6 +24,25 @@ FileHandle* openFile(const char* path, const char* mode) {
   return reinterpret_cast<FileHandle*>(openStream(path, mode));
 }
 
+// A look only, which never fails a write: it takes no injected fault.
+bool fileHoldsText(const char* path, const char* text, int32_t n) {
+  if (!path || !path[0] || isFolder(path)) return false;
+  FILE* in = openStream(path, "rb");
+  if (!in) return false;
+  bool same = true;
+  for (int32_t i = 0; i < n && same; ++i) {
+    if (text[i] != '\n') {
+      same = std::fgetc(in) == static_cast<unsigned char>(text[i]);
+      continue;
+    }
+    for (const char* end = kTextLineEnd; *end && same; ++end)
+      same = std::fgetc(in) == static_cast<unsigned char>(*end);
+  }
+  same = same && std::fgetc(in) == EOF;
+  std::fclose(in);
+  return same;
+}
+
 ResultCode readExact(FileHandle* file, int32_t& n, void* buffer) {
   if (n <= 0) return RESULT_OK;
   if (!file ||

@@ -29,6 +29,9 @@ ResultCode fileSize(FileHandle* file, int32_t& size);
 ResultCode fileSize64(FileHandle* file, int64_t& size);
 // fgets: at most capacity - 1 bytes of one line, with its newline; false at the end.
 bool readLine(FileHandle* file, char* buffer, int capacity);
+// Whether the file at path holds exactly what writing the n bytes of text to
+// a file opened in text mode gives (each "\n" as the platform ends a line).
+bool fileHoldsText(const char* path, const char* text, int32_t n);
 
 // One state of a file on disk. A file written or replaced since it was
 // stamped has another stamp: replacing gives it another identity, writing

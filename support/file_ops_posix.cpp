@@ -16,6 +16,8 @@
 
 //--- streams and stamps -----------------------------------------------------------
 
+const char kTextLineEnd[] = "\n";
+
 FILE* openStream(const char* path, const char* mode) {
   // Without blocking on a FIFO or a device, and only a regular file: what
   // else has that name is no file of ours to read or write.

@@ -14,6 +14,8 @@ FILE* createStreamExclusive(const char* path, bool text);
 bool streamLength(FILE* stream, int64_t& size);
 FileStamp streamStamp(FILE* stream);
 unsigned long processNumber();
+// What a "\n" written in text mode becomes in the file.
+extern const char kTextLineEnd[];
 void sleepMilliseconds(int milliseconds);
 
 struct FolderLock;

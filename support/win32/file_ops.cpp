@@ -88,6 +88,8 @@ FILE* streamOfHandle(HANDLE file, const char* mode, bool text) {
 
 //--- streams and stamps -----------------------------------------------------------
 
+const char kTextLineEnd[] = "\r\n";
+
 FILE* openStream(const char* path, const char* mode) {
   try {
     const std::wstring wide = widePath(path);
