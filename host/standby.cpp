@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
-#include <system_error>
-#include <thread>
 
 #include "host/dialog_warm_up.h"
 #include "host/host_services.h"
@@ -290,25 +288,31 @@ int serveStandby(const std::string& folder, const std::string& key, const std::s
     return 0;
   }
   writeLine(done, "taken\n");
-  keepPreloadedFor(preloaded, request.arguments);
+  // The look at the plug-in loaded ahead and the successor's start run on
+  // kept threads beside the run's set-up; the run loads its plug-in after
+  // the look.
+  const auto onKeptThread = [](std::function<void()> job) {
+    KeptJob* kept = startKeptJob(job);
+    if (!kept) job();
+    return kept;
+  };
+  KeptJob* looked = onKeptThread([&] { keepPreloadedFor(preloaded, request.arguments); });
   // Before the request changes this process's folder and environment, which
   // the successor would inherit; it loads this run's plug-in ahead.
   Successor next;
-  std::thread successor;
-  if (describeSuccessor(folder, key, pluginOfRun(request.arguments), next)) {
-    try {
-      successor = std::thread(startSuccessor, &next);
-    } catch (const std::system_error&) {
-      startSuccessor(&next);
-    }
-  }
+  KeptJob* successor = nullptr;
+  if (describeSuccessor(folder, key, pluginOfRun(request.arguments), next))
+    successor = onKeptThread([&next] { startSuccessor(&next); });
   HANDLE stop = openFifo(request.stop);
   if (stop != INVALID_HANDLE_VALUE)
     CloseHandle(CreateThread(nullptr, 0, watchStop, stop, 0, nullptr));
 
   takeEnvironment(request.environment);
-  if (!redirect(request.out, 1, STD_OUTPUT_HANDLE) || !redirect(request.err, 2, STD_ERROR_HANDLE)) {
-    if (successor.joinable()) successor.join();
+  const bool redirected =
+      redirect(request.out, 1, STD_OUTPUT_HANDLE) && redirect(request.err, 2, STD_ERROR_HANDLE);
+  if (looked) joinKeptJob(looked);
+  if (!redirected) {
+    if (successor) joinKeptJob(successor);
     writeLine(done, "completed 3\n");
     return 3;
   }
@@ -322,6 +326,6 @@ int serveStandby(const std::string& folder, const std::string& key, const std::s
   std::fflush(stdout);
   std::fflush(stderr);
   writeLine(done, "completed " + std::to_string(status) + "\n");
-  if (successor.joinable()) successor.join();
+  if (successor) joinKeptJob(successor);
   return status;
 }
