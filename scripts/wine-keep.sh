@@ -13,6 +13,7 @@
 #   keep_used        marks the slot as used now (its idle time starts again)
 #   keep_stop_all    ends every slot's display and server (./test does at its end)
 #   keep_server_pid  the pid of the slot's Wine server
+#   keep_server_cpu PID  sets keep_cpu to the one processor the server runs on
 #   keep_end_programs  ends the slot's Wine programs after their server died
 #   keep_wait_gone PID  returns once the process has ended (a zombie has)
 #
@@ -44,6 +45,41 @@ keep_take_slot() {
 }
 
 keep_used() { : >"$keep_slot/used"; }
+
+# The processor of a slot's server. A program's requests to its Wine server
+# are round trips, hundreds of them for a dialog; between two processors each
+# wakes an idle one, which under a virtual machine costs as much as the
+# request (measured: the editor opens, fills and closes in half the time when
+# the host's window thread runs where its server does, PATCHWERK_SERVER_CPU).
+# Slot k takes the (k+1)-th processor this shell may use, among the first 32,
+# which a 32-bit program can name; sets keep_cpu. False with one processor.
+keep_slot_cpu() {
+  local key value list="" part c cpus=() k parts=()
+  while read -r key value; do
+    [ "$key" = Cpus_allowed_list: ] && list=$value
+  done </proc/self/status
+  IFS=, read -ra parts <<<"$list"
+  for part in "${parts[@]}"; do
+    if [[ $part =~ ^([0-9]+)-([0-9]+)$ ]]; then
+      for ((c = BASH_REMATCH[1]; c <= BASH_REMATCH[2] && c < 32; c++)); do cpus+=("$c"); done
+    elif [[ $part =~ ^[0-9]+$ ]] && [ "$part" -lt 32 ]; then
+      cpus+=("$part")
+    fi
+  done
+  [ ${#cpus[@]} -gt 1 ] || return 1
+  k=${keep_slot##*slot-}
+  [[ $k =~ ^[0-9]+$ ]] || k=0
+  keep_cpu=${cpus[$(((k + 1) % ${#cpus[@]}))]}
+}
+
+keep_server_cpu() {  # pid
+  local key value
+  keep_cpu=""
+  while read -r key value; do
+    [ "$key" = Cpus_allowed_list: ] && [[ $value =~ ^[0-9]+$ ]] && keep_cpu=$value
+  done 2>/dev/null <"/proc/$1/status"
+  [ -n "$keep_cpu" ]
+}
 
 # The slot's prefix: the base prefix's tree with every file hard-linked but
 # the registry and the other files at its top, which its server rewrites.
@@ -108,7 +144,9 @@ keep_start() {
   # on time; the margin is for a watchdog that was killed). A server that
   # runs already is left as it is.
   if ! keep_server_pid >/dev/null; then
-    wineserver -p$((keep_seconds * 2 + 30)) </dev/null >/dev/null 2>&1 8>&- && fresh=1
+    local pin=()
+    command -v taskset >/dev/null && keep_slot_cpu && pin=(taskset -c "$keep_cpu")
+    "${pin[@]}" wineserver -p$((keep_seconds * 2 + 30)) </dev/null >/dev/null 2>&1 8>&- && fresh=1
   fi
   if [ $fresh = 1 ]; then
     # Wine's system programs started now, detached and without our output:

@@ -360,15 +360,32 @@ check "a build older than its sources is built again before the run (status $?)"
 check "and that run fills" same_pixels "$work/sb-plain.png" "$work/sb-built.png"
 # TERM while the standby fills a large image: it ends, and OUT is not written.
 # The standby that the run before started must hold its FIFO first.
-standby_waiting() {
+standby_waiting() {  # sets standby_pid
   local pid
   for pid in $(pgrep -f 'patchwerk-host\.exe --standby'); do
     tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$sb/slot-0/prefix" &&
       find "/proc/$pid/fd" -lname "$sb/slot-0/standby/req" -print -quit 2>/dev/null | grep -q . &&
-      return 0
+      standby_pid=$pid && return 0
   done
   return 1
 }
+# The slot's server runs on one processor, and the standby's window thread
+# (its first) on that one.
+allowed() { sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null; }
+for ((waited = 0; waited < 300; waited++)); do
+  standby_waiting && break
+  sleep 0.1
+done
+sb_server=""
+for pid in $(pgrep '^wineserver'); do
+  tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$sb/slot-0/prefix" &&
+    sb_server=$pid
+done
+if [ "$(nproc)" -gt 1 ]; then
+  cpus="$(allowed "${sb_server:-0}") $(allowed "${standby_pid:-0}")"
+  check "the standby's window thread runs on its server's one processor ($cpus)" \
+    bash -c '[[ $0 =~ ^[0-9]+$ ]] && [ "$0" = "$1" ]' $cpus
+fi
 # A run that ends before the TERM comes is tried again, until one lands.
 cut=0
 for ((try = 0; try < 5 && cut == 0; try++)); do
