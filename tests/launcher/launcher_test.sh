@@ -370,23 +370,28 @@ standby_waiting() {  # sets standby_pid
   return 1
 }
 # The slot's server runs on one processor, and the standby's window thread
-# (its first) on that one.
+# (its first) on that one, once the standby waits.
 allowed() { sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null; }
-for ((waited = 0; waited < 300; waited++)); do
-  standby_waiting && break
-  sleep 0.1
-done
 sb_server=""
 for pid in $(pgrep '^wineserver'); do
   tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$sb/slot-0/prefix" &&
     sb_server=$pid
 done
 if [ "$(nproc)" -gt 1 ]; then
-  cpus="$(allowed "${sb_server:-0}") $(allowed "${standby_pid:-0}")"
+  cpus=""
+  for ((waited = 0; waited < 300; waited++)); do
+    standby_pid=""
+    standby_waiting
+    cpus="$(allowed "${sb_server:-0}") $(allowed "${standby_pid:-0}")"
+    [[ $cpus =~ ^([0-9]+)\ ([0-9]+)$ ]] && [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ] && break
+    sleep 0.1
+  done
   check "the standby's window thread runs on its server's one processor ($cpus)" \
     bash -c '[[ $0 =~ ^[0-9]+$ ]] && [ "$0" = "$1" ]' $cpus
 fi
-# A run that ends before the TERM comes is tried again, until one lands.
+# A run that ends before the TERM comes is tried again, until one lands. A
+# small area of a large image: the save of its rows takes the longest.
+convert -size 6000x4000 gradient:red-blue "$work/sb-big-in.png"
 cut=0
 for ((try = 0; try < 5 && cut == 0; try++)); do
   for ((waited = 0; waited < 300; waited++)); do
@@ -395,12 +400,14 @@ for ((try = 0; try < 5 && cut == 0; try++)); do
   done
   check "a standby waits in the slot" standby_waiting
   rm -f "$work/sb-trace" "$work/sb-big.png"
-  sb_launch run "$work/big.png" "$work/sb-big.png" --color 200,120,40 --accept --trace "$work/sb-trace" &
+  sb_launch run "$work/sb-big-in.png" "$work/sb-big.png" --color 200,120,40 --area 10,10,20,20 \
+    --accept --trace "$work/sb-trace" &
   run=$!
   until [ -s "$work/sb-trace" ] || ! kill -0 $run 2>/dev/null; do sleep 0.05; done
   read -r victim kind <<<"$(serving "$work/sb-trace")"
   check "the large run is the standby's" [ "${kind:-}" = standby ]
-  pkill -TERM -f "timeout -k 5 120 $root/patchwerk --plugin-dir $plug run $work/big.png" 2>/dev/null
+  pkill -TERM -f "timeout -k 5 120 $root/patchwerk --plugin-dir $plug run $work/sb-big-in.png" \
+    2>/dev/null
   wait $run
   status=$?
   for ((waited = 0; waited < 300; waited++)); do
@@ -408,9 +415,14 @@ for ((try = 0; try < 5 && cut == 0; try++)); do
     sleep 0.1
   done
   check "TERM ends the standby that served the run" bash -c '! kill -0 "$0" 2>/dev/null' "${victim:-0}"
-  if [ $status != 0 ]; then
+  # Either it came before OUT was written, and there is none, or after, and
+  # OUT is whole.
+  if [ ! -e "$work/sb-big.png" ]; then
     cut=1
-    check "and the stopped run (status $status) wrote no OUT" [ ! -f "$work/sb-big.png" ]
+    check "a stopped run ends with a failure (status $status)" [ $status != 0 ]
+  else
+    check "a run that the TERM came too late for wrote the whole OUT" \
+      [ "$(identify -format %wx%h "$work/sb-big.png" 2>/dev/null)" = 6000x4000 ]
   fi
 done
 check "a TERM landed inside a run through the standby" [ $cut = 1 ]
