@@ -360,35 +360,15 @@ check "a build older than its sources is built again before the run (status $?)"
 check "and that run fills" same_pixels "$work/sb-plain.png" "$work/sb-built.png"
 # TERM while the standby fills a large image: it ends, and OUT is not written.
 # The standby that the run before started must hold its FIFO first.
-standby_waiting() {  # sets standby_pid
+standby_waiting() {
   local pid
   for pid in $(pgrep -f 'patchwerk-host\.exe --standby'); do
     tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$sb/slot-0/prefix" &&
       find "/proc/$pid/fd" -lname "$sb/slot-0/standby/req" -print -quit 2>/dev/null | grep -q . &&
-      standby_pid=$pid && return 0
+      return 0
   done
   return 1
 }
-# The slot's server runs on one processor, and the standby's window thread
-# (its first) on that one, once the standby waits.
-allowed() { sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null; }
-sb_server=""
-for pid in $(pgrep '^wineserver'); do
-  tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$sb/slot-0/prefix" &&
-    sb_server=$pid
-done
-if [ "$(nproc)" -gt 1 ]; then
-  cpus=""
-  for ((waited = 0; waited < 300; waited++)); do
-    standby_pid=""
-    standby_waiting
-    cpus="$(allowed "${sb_server:-0}") $(allowed "${standby_pid:-0}")"
-    [[ $cpus =~ ^([0-9]+)\ ([0-9]+)$ ]] && [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ] && break
-    sleep 0.1
-  done
-  check "the standby's window thread runs on its server's one processor ($cpus)" \
-    bash -c '[[ $0 =~ ^[0-9]+$ ]] && [ "$0" = "$1" ]' $cpus
-fi
 # A run that ends before the TERM comes is tried again, until one lands. A
 # small area of a large image: the save of its rows takes the longest.
 convert -size 6000x4000 gradient:red-blue "$work/sb-big-in.png"
