@@ -18,6 +18,7 @@
 #include "host/options.h"
 #include "host/plugin_module.h"
 #include "host/run.h"
+#include "host/server_cpu.h"
 #include "host/standby.h"
 #include "host/unix_paths.h"
 #include "host/win_text.h"
@@ -126,24 +127,6 @@ int runHost(const std::vector<std::string>& arguments) {
   } catch (const std::bad_alloc&) {
     return fail("not enough memory");
   }
-}
-
-// The window thread runs on the processor of the Wine server when the
-// launcher names it (PATCHWERK_SERVER_CPU, scripts/wine-keep.sh): its many
-// requests to the server are then switches on one processor, not wake-ups
-// of another, which under a virtual machine cost as much as the requests.
-void followTheServer() {
-  char text[8];
-  const DWORD n = GetEnvironmentVariableA("PATCHWERK_SERVER_CPU", text, sizeof text);
-  if (n == 0 || n >= sizeof text) return;
-  char* end = nullptr;
-  const long cpu = std::strtol(text, &end, 10);
-  DWORD_PTR process = 0, system = 0;
-  if (end == text || *end || cpu < 0 || cpu >= static_cast<long>(sizeof(DWORD_PTR) * 8) ||
-      !GetProcessAffinityMask(GetCurrentProcess(), &process, &system))
-    return;
-  const DWORD_PTR mask = DWORD_PTR{1} << cpu;
-  if (process & mask) SetThreadAffinityMask(GetCurrentThread(), mask);
 }
 
 }  // namespace

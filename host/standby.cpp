@@ -13,6 +13,7 @@
 #include "host/host_services.h"
 #include "host/image_io.h"
 #include "host/kept_threads.h"
+#include "host/server_cpu.h"
 #include "host/unix_paths.h"
 #include "host/win_text.h"
 
@@ -308,6 +309,9 @@ int serveStandby(const std::string& folder, const std::string& key, const std::s
     CloseHandle(CreateThread(nullptr, 0, watchStop, stop, 0, nullptr));
 
   takeEnvironment(request.environment);
+  // The run's own launcher names its server's processor: a standby that was
+  // started without it, or for another, follows it now.
+  followTheServer();
   const bool redirected =
       redirect(request.out, 1, STD_OUTPUT_HANDLE) && redirect(request.err, 2, STD_ERROR_HANDLE);
   if (looked) joinKeptJob(looked);
