@@ -503,10 +503,11 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
       break;
     }
     if (piece->copy && settings.piecesRepeated) ++*settings.piecesRepeated;
-    const bool repeating = w.period > 0 && w.repeats[k] == 1;  // a copy's source, or a copy
+    // The output of a copy's source is kept for the copies; its buffer goes
+    // with it, so `out` stays where it points.
     const uint8_t* out = piece->out.get();
     size_t size = piece->size;
-    if (!piece->copy && repeating) {
+    if (!piece->copy && w.period > 0 && w.repeats[k] == 1) {
       std::swap(kept.out, piece->out);
       std::swap(kept.capacity, piece->capacity);
       kept.size = piece->size;
@@ -533,7 +534,6 @@ PngEncodeOutcome encodePng(const PngPixels& pixels, const PngEncodeSettings& set
       out = copies.data();
       size = copies.size();
     } else {
-      if (repeating) out = kept.out.get();
       adler = adler32_combine(adler, piece->adler, static_cast<z_off_t>(piece->bytes()));
     }
     const bool first = k == 0, last = k + 1 == w.pieces;

@@ -53,12 +53,18 @@ keep_used() { : >"$keep_slot/used"; }
 # the host's window thread runs where its server does, PATCHWERK_SERVER_CPU).
 # Slot k takes the (k+1)-th processor this shell may use, among the first 32,
 # which a 32-bit program can name; sets keep_cpu. False with one processor.
-keep_slot_cpu() {
-  local key value list="" part c cpus=() k parts=()
+keep_cpus_allowed() {  # status file of a process; sets keep_allowed
+  local key value
+  keep_allowed=""
   while read -r key value; do
-    [ "$key" = Cpus_allowed_list: ] && list=$value
-  done </proc/self/status
-  IFS=, read -ra parts <<<"$list"
+    [ "$key" = Cpus_allowed_list: ] && keep_allowed=$value
+  done 2>/dev/null <"$1"
+}
+
+keep_slot_cpu() {
+  local part c cpus=() k parts=()
+  keep_cpus_allowed /proc/self/status
+  IFS=, read -ra parts <<<"$keep_allowed"
   for part in "${parts[@]}"; do
     if [[ $part =~ ^([0-9]+)-([0-9]+)$ ]]; then
       for ((c = BASH_REMATCH[1]; c <= BASH_REMATCH[2] && c < 32; c++)); do cpus+=("$c"); done
@@ -73,11 +79,9 @@ keep_slot_cpu() {
 }
 
 keep_server_cpu() {  # pid
-  local key value
+  keep_cpus_allowed "/proc/$1/status"
   keep_cpu=""
-  while read -r key value; do
-    [ "$key" = Cpus_allowed_list: ] && [[ $value =~ ^[0-9]+$ ]] && keep_cpu=$value
-  done 2>/dev/null <"/proc/$1/status"
+  [[ $keep_allowed =~ ^[0-9]+$ ]] && keep_cpu=$keep_allowed
   [ -n "$keep_cpu" ]
 }
 
